@@ -1,0 +1,18 @@
+// Test entry point: every test run gets its own support folder and no real
+// window or audio device, so nothing touches the user's files or blocks.
+#include <gtest/gtest.h>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+int main(int argc, char** argv)
+{
+    char tmpl[] = "/tmp/mirvok-test-XXXXXX";
+    const char* dir = mkdtemp(tmpl);
+    if (dir != nullptr)
+        setenv("XDG_DATA_HOME", dir, 1);
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
