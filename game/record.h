@@ -1,0 +1,77 @@
+// Play records: one finished attempt at a level (layout, moves, time, outcome),
+// the lock-free queue that holds records waiting to be written or re-sent, the
+// scrambling of the moves in the "solution" file, and that file itself.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class C_LevelRecord
+{
+public:
+    // The archive fills every member; the name marks a record nobody built.
+    C_LevelRecord();
+    // Copies the arguments, then marks the name: "*" for a wide layout (first
+    // row longer than 35 characters), another "*" when there is an author, so
+    // that the upload body reads as a level header and author line.
+    C_LevelRecord(std::uint32_t level, bool userLevel, const std::string& name,
+                  const std::string& author, const std::string& levelData,
+                  const std::string& solution, bool completed, long double seconds);
+
+    std::uint32_t getLevel() const { return level; }
+    bool isUserLevel() const { return userLevel; }
+    bool isCompleted() const { return completed; }
+    bool isEmpty() const { return solution.empty(); }
+
+    // Rotate the letters of the move string (blanks and line feeds stay).
+    void encrypt();
+    void decrypt();
+
+    // name, author, layout, moves and seconds, one per line: a solution file.
+    std::string getPostData() const;
+
+    template <class Archive> void serialize(Archive& ar, const unsigned int version);
+
+    std::uint32_t level;
+    bool userLevel;
+    std::string name;
+    std::string author;
+    std::string levelData;
+    std::string solution;
+    long double seconds;
+    bool completed;
+};
+
+// Multi-producer queue of records: the main thread, upload threads and the
+// start-up sender push; only the main thread pops. Pushing never refuses while
+// memory lasts (nodes beyond the reserve are allocated on demand).
+class C_SaveQueue
+{
+public:
+    explicit C_SaveQueue(std::size_t reserved = 100);
+    // The nodes are deliberately left alive: an upload thread that fails late
+    // may still push while the program's statics are being torn down.
+    ~C_SaveQueue();
+    C_SaveQueue(const C_SaveQueue&) = delete;
+    C_SaveQueue& operator=(const C_SaveQueue&) = delete;
+
+    void push(const C_LevelRecord& record);
+    // Every queued record in pop order; the queue is empty afterwards.
+    std::vector<C_LevelRecord> popAll();
+
+private:
+    struct Impl;
+    Impl* impl;
+};
+
+// The "solution" file: a text archive of a list of records, moves scrambled.
+// Written to a temporary file and renamed, so an interrupted write keeps the
+// earlier file whole. Returns false (after its log line) when nothing was written.
+bool saveUsageFile(const std::string& path, std::vector<C_LevelRecord> records);
+
+// Reads the file, unscrambles the moves and rewrites it as an empty list.
+// A missing file gives an empty list; a damaged one is kept as it is for a
+// later look (nothing is blanked) and the records read completely are returned.
+std::vector<C_LevelRecord> loadAndDeleteUsageFile(const std::string& path);
