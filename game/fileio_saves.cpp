@@ -1,0 +1,64 @@
+// The support folder set-up, the options file, saved games and the file
+// choosers' handlers. The folder set-up is complete; options, saved games and
+// replays are filled in by their own module and do nothing until then.
+#include "game/fileio.h"
+
+#include <iostream>
+
+#include <boost/filesystem.hpp>
+
+#include "game/game.h"
+#include "game/system.h"
+
+bool C_FileIO::init()
+{
+    useDefaultLevels();
+    appSuppPath = C_System::getSupportDirPath();
+    appPath = C_System::getAppPath();
+    loadGameOptions();
+    boost::system::error_code ec;
+    if (!appSuppPath.empty())
+        boost::filesystem::create_directories(appSuppPath + "levels/", ec);
+    const std::string userDir = appSuppPath + "levels/user/";
+    if (!boost::filesystem::exists(userDir, ec))
+        C_System::copyDirectory("levels/user", userDir);
+    boost::filesystem::create_directories(appSuppPath + "save/user/", ec);
+    if (ec)
+        std::clog << "Could not create the support folder " << appSuppPath << ": " << ec.message() << "\n";
+    return true;
+}
+
+void C_FileIO::loadGameOptions() {}
+void C_FileIO::saveGameOptions() {}
+
+std::string C_FileIO::getSavePath() const
+{
+    return getSavePath(g_Game.currentLevel);
+}
+
+std::string C_FileIO::getSavePath(unsigned n) const
+{
+    return appSuppPath + saveDir + "level" + std::to_string(n);
+}
+
+void C_FileIO::saveLevelState(std::string) {}
+bool C_FileIO::loadSavedLevel(std::string) { return false; }
+void C_FileIO::deleteSavedLevel(unsigned) {}
+
+void C_FileIO::presentSaveDialog()
+{
+    C_System::presentSaveDialog(this, &C_FileIO::handleSaveDialogChoice, "level" + std::to_string(g_Game.currentLevel));
+}
+
+void C_FileIO::handleSaveDialogChoice(std::string path)
+{
+    saveLevelState(path);
+}
+
+void C_FileIO::presentOpenDialog()
+{
+    C_System::presentOpenDialog(this, &C_FileIO::handleOpenDialogChoice);
+}
+
+void C_FileIO::handleOpenDialogChoice(std::string) {}
+bool C_FileIO::loadSolution(std::string) { return false; }

@@ -1,0 +1,741 @@
+#include "game/game.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <iostream>
+
+#include <SDL.h>
+#include <boost/thread.hpp>
+
+#include "game/system.h"
+
+// The services below are built by other modules of the game. The controller
+// forwards to them once they are part of the build; until then the forwarders do
+// nothing, which is also how they behave while graphics and sound are not started.
+#if __has_include("presentation/graphics.h") && defined(MIRVOK_HAVE_BOARD)
+#include "presentation/graphics.h"
+#define MIRVOK_HAVE_GRAPHICS 1
+#endif
+#if __has_include("presentation/sound.h")
+#include "presentation/sound.h"
+#define MIRVOK_HAVE_SOUND 1
+#else
+class C_Sound {};
+#endif
+#if __has_include("presentation/ui.h") && defined(MIRVOK_HAVE_BOARD)
+#include "presentation/ui.h"
+#define MIRVOK_HAVE_UI 1
+#else
+class C_UI {};
+#endif
+#if __has_include("game/achievements.h") && defined(MIRVOK_HAVE_BOARD)
+#include "game/achievements.h"
+#define MIRVOK_HAVE_ACHIEVEMENTS 1
+#else
+class C_Achievements {};
+#endif
+#if __has_include("game/record.h")
+#include "game/record.h"
+#define MIRVOK_HAVE_RECORD 1
+#else
+class C_SaveQueue {};
+class C_LevelRecord {};
+#endif
+#if __has_include("game/network.h") && defined(MIRVOK_HAVE_BOARD)
+#include "game/network.h"
+#define MIRVOK_HAVE_NETWORK 1
+#endif
+#if __has_include("entities/player.h") && defined(MIRVOK_HAVE_BOARD)
+#include "entities/player.h"
+#define MIRVOK_HAVE_PLAYER 1
+#endif
+
+C_Game g_Game;
+
+bool C_Game::skipDelays = false;
+std::atomic<bool> C_Game::checkUpdates(true);
+std::atomic<bool> C_Game::sendUsage(true);
+std::atomic<bool> C_Game::prefsSaved(false);
+
+void C_GameRecorder::clear()
+{
+    sounds.clear();
+    animations.clear();
+    messages.clear();
+    deaths.clear();
+    captions.clear();
+    redraws = 0;
+    delayedMs = 0;
+}
+
+C_Game::C_Game()
+    : currentLevel(1),
+      messageFrames(0),
+      state(STATE_MAIN_MENU),
+      previousState(STATE_MAIN_MENU),
+      minimapEnabled(false),
+      soundOn(true),
+      defaultLevels(true),
+      message(""),
+      localization("en"),
+      prevOptionsVersion(23),
+      secretLevel(false),
+      masVersion(false),
+      saveQueue(new C_SaveQueue()),
+      curPage(1),
+      maxPages(1),
+      soundBank(new C_Sound()),
+      ui(new C_UI()),
+      achievements(new C_Achievements()),
+      unnumberedLevel(false),
+      deathCount(0)
+{
+}
+
+C_Game::~C_Game()
+{
+    // An upload thread that is still running at exit may push into the queue
+    // while the statics are torn down; leave the queue alive for it.
+    saveQueue.release();
+}
+
+// ---------------------------------------------------------------- state
+
+void C_Game::setState(unsigned s)
+{
+    previousState = state;
+    state = s;
+}
+
+// ---------------------------------------------------------------- level sets
+
+unsigned C_Game::useDefaultLevels()
+{
+    curPage = 1;
+    currentLevel = 1;
+    secretLevel = false;
+    unnumberedLevel = false;
+    defaultLevels = true;
+    fileIO.useDefaultLevels();
+    return updateMaxPages();
+}
+
+unsigned C_Game::useUserLevels()
+{
+    curPage = 1;
+    currentLevel = 1;
+    secretLevel = false;
+    unnumberedLevel = false;
+    defaultLevels = false;
+    fileIO.useUserLevels();
+    return updateMaxPages();
+}
+
+unsigned C_Game::updateMaxPages()
+{
+    maxPages = (fileIO.getNumLevels() + 3u) / 4u;
+    return maxPages;
+}
+
+void C_Game::setCurPage(unsigned p)
+{
+    curPage = p;
+    saveGameOptions();
+}
+
+void C_Game::setCurrentLevel(unsigned n)
+{
+    currentLevel = n;
+    // Choosing a level by number leaves the secret level: otherwise the next
+    // level picked would load the secret level in its place.
+    secretLevel = false;
+    unnumberedLevel = false;
+    saveGameOptions();
+}
+
+bool C_Game::loadCurrentLevel()
+{
+#ifdef MIRVOK_HAVE_BOARD
+    bool ok = fileIO.loadLevel(currentLevel, board);
+    if (ok)
+    {
+        unnumberedLevel = false;
+        refreshWindowCaption();
+    }
+    return ok;
+#else
+    return false;
+#endif
+}
+
+bool C_Game::restartLevel()
+{
+    return loadCurrentLevel();
+}
+
+bool C_Game::loadLevel(unsigned n, C_Board& target)
+{
+    return fileIO.loadLevel(n, target);
+}
+
+bool C_Game::levelExists(unsigned n)
+{
+    return fileIO.levelExists(n);
+}
+
+std::string C_Game::getLevelName(unsigned n)
+{
+    return fileIO.getLevelName(n);
+}
+
+// ---------------------------------------------------------------- completed levels, options
+
+void C_Game::completeLevel(const std::string& key)
+{
+    completedLevels[key] = true;
+    saveGameOptions();
+}
+
+bool C_Game::isLevelComplete(const std::string& key)
+{
+    return completedLevels[key];
+}
+
+unsigned C_Game::getNumCompletedLevels() const
+{
+    unsigned n = 0;
+    for (const auto& entry : completedLevels)
+        if (entry.second)
+            ++n;
+    return n;
+}
+
+void C_Game::setSoundState(bool on)
+{
+    soundOn = on;
+    saveGameOptions();
+}
+
+void C_Game::setLocalization(const std::string& code)
+{
+    localization = code;
+    saveGameOptions();
+}
+
+void C_Game::savePrefs()
+{
+    prefsSaved.store(true, std::memory_order_relaxed);
+    completeLevel("prefsscreen");
+}
+
+void C_Game::saveGameOptions()
+{
+    fileIO.saveGameOptions();
+}
+
+bool C_Game::updateAvailable()
+{
+#ifdef MIRVOK_HAVE_NETWORK
+    return C_Network::foundUpdate();
+#else
+    return false;
+#endif
+}
+
+// ---------------------------------------------------------------- HUD message
+
+void C_Game::showMessage(const std::string& key, int frames)
+{
+    message = key;
+    messageFrames = frames;
+    if (recorder.enabled)
+        recorder.messages.push_back({key, frames});
+}
+
+// ---------------------------------------------------------------- forwarders
+
+bool C_Game::effectsMuted() const
+{
+#ifdef MIRVOK_HAVE_BOARD
+    return boardBeingInitialised != nullptr && boardBeingInitialised != &board;
+#else
+    return boardBeingInitialised != nullptr;
+#endif
+}
+
+void C_Game::playSound(const std::string& file)
+{
+    if (effectsMuted())
+        return;
+    if (recorder.enabled)
+        recorder.sounds.push_back(file);
+#ifdef MIRVOK_HAVE_SOUND
+    soundBank->playSound(file);
+#endif
+}
+
+void C_Game::delay(unsigned ms)
+{
+    if (recorder.enabled)
+        recorder.delayedMs += ms;
+    if (skipDelays)
+        return;
+    SDL_Delay(ms);
+}
+
+void C_Game::redraw(C_Entity* entity)
+{
+    if (state == STATE_LEVEL_SELECT || effectsMuted())
+        return;
+    if (recorder.enabled)
+        ++recorder.redraws;
+    updateMinimap();
+#ifdef MIRVOK_HAVE_GRAPHICS
+    if (entity == nullptr)
+        C_Graphics::drawGame(true, nullptr);
+#ifdef MIRVOK_HAVE_UI
+    else
+        C_Graphics::animate(entity, ui->getCurrentScreen(), nullptr);
+#endif
+#else
+    (void)entity;
+#endif
+}
+
+void C_Game::updateMinimap()
+{
+#ifdef MIRVOK_HAVE_GRAPHICS
+    if (minimapEnabled)
+        C_Graphics::saveMinimap();
+#endif
+}
+
+void C_Game::toggleMinimap()
+{
+    if (minimapEnabled)
+    {
+        minimapEnabled = false;
+        return;
+    }
+    minimapEnabled = true;
+#ifdef MIRVOK_HAVE_GRAPHICS
+    C_Graphics::saveMinimap();
+#endif
+}
+
+void C_Game::animateTile(C_Entity* entity, const std::string& image, int steps, int ms, bool reverse)
+{
+#ifdef MIRVOK_HAVE_BOARD
+    animateTileOverSpace(entity, image, steps, ms, C_Rect(0, 0, 32, 32), C_Rect(0, 0, 32, 32),
+                         C_Coord(-1, -1), reverse);
+#else
+    (void)entity; (void)image; (void)steps; (void)ms; (void)reverse;
+#endif
+}
+
+void C_Game::animateTileOverSpace(C_Entity* entity, const std::string& image, int steps, int ms,
+                                  const C_Rect& rectA, const C_Rect& rectB, const C_Coord& step, bool reverse)
+{
+    if (effectsMuted())
+        return;
+    if (recorder.enabled)
+        recorder.animations.push_back({image, steps, ms, reverse, false, entity});
+#if defined(MIRVOK_HAVE_GRAPHICS) && defined(MIRVOK_HAVE_BOARD)
+    C_Graphics::animateTileOverSpace(entity, image, steps, ms, rectA, rectB, step, reverse, &board);
+#else
+    (void)rectA; (void)rectB; (void)step;
+#endif
+}
+
+void C_Game::queueAnimation(C_Entity* entity, const std::string& image, int steps, int ms,
+                            const C_Rect& rectA, const C_Rect& rectB, const C_Coord& step, bool reverse)
+{
+    if (effectsMuted())
+        return;
+    if (recorder.enabled)
+        recorder.animations.push_back({image, steps, ms, reverse, true, entity});
+#if defined(MIRVOK_HAVE_GRAPHICS) && defined(MIRVOK_HAVE_BOARD)
+    C_Graphics::queueAnimation(entity, image, steps, ms, rectA, rectB, step, reverse, &board);
+#else
+    (void)rectA; (void)rectB; (void)step;
+#endif
+}
+
+void C_Game::startAnimationQueue()
+{
+#ifdef MIRVOK_HAVE_GRAPHICS
+    C_Graphics::startAnimationQueue();
+#endif
+}
+
+void C_Game::flushAnimationQueue()
+{
+#ifdef MIRVOK_HAVE_GRAPHICS
+    C_Graphics::flushAnimationQueue();
+#endif
+}
+
+std::string C_Game::getCurrentTileset()
+{
+#ifdef MIRVOK_HAVE_GRAPHICS
+    return C_Graphics::getCurrentTileset();
+#else
+    return requestedTileset;
+#endif
+}
+
+void C_Game::requestTileset(const std::string& name)
+{
+#ifdef MIRVOK_HAVE_GRAPHICS
+    C_Graphics::requestTileset(name);
+#else
+    requestedTileset = name;
+#endif
+}
+
+void C_Game::toggleTileset()
+{
+#ifdef MIRVOK_HAVE_GRAPHICS
+    C_Graphics::toggleTileset();
+#endif
+}
+
+void C_Game::toggleFullscreen()
+{
+#ifdef MIRVOK_HAVE_GRAPHICS
+    C_Graphics::toggleFullscreen();
+#endif
+}
+
+void C_Game::zoomIn()
+{
+#ifdef MIRVOK_HAVE_GRAPHICS
+    C_Graphics::zoomIn();
+#endif
+    centreCameraOnPlayer();
+}
+
+void C_Game::zoomOut()
+{
+#ifdef MIRVOK_HAVE_GRAPHICS
+    C_Graphics::zoomOut();
+#endif
+    centreCameraOnPlayer();
+}
+
+void C_Game::centreCameraOnPlayer()
+{
+#ifdef MIRVOK_HAVE_BOARD
+    C_Entity* player = board.getPlayerPtr();
+    if (player == nullptr)
+        return;
+#ifdef MIRVOK_HAVE_GRAPHICS
+    C_Graphics::centreCamera(player->getPosX() * 32 + 16, player->getPosY() * 32 + 16);
+#endif
+#endif
+}
+
+void C_Game::showMessageBox(const std::string& title, const std::string& text)
+{
+    C_System::showMessageBox(title, text);
+}
+
+void C_Game::clearEventQueue()
+{
+#ifdef MIRVOK_HAVE_UI
+    ui->clearEventQueue();
+#endif
+}
+
+C_Entity* C_Game::getPlayerPtr()
+{
+#ifdef MIRVOK_HAVE_BOARD
+    return board.getPlayerPtr();
+#else
+    return nullptr;
+#endif
+}
+
+C_Board* C_Game::getBoardPtr()
+{
+#ifdef MIRVOK_HAVE_BOARD
+    return state == STATE_MAIN_MENU ? &menuBoard : &board;
+#else
+    return nullptr;
+#endif
+}
+
+void C_Game::updateObjects()
+{
+#ifdef MIRVOK_HAVE_BOARD
+    board.updateObjects();
+#endif
+}
+
+void C_Game::continueSolution(const std::string& moves)
+{
+#ifdef MIRVOK_HAVE_BOARD
+    board.continueSolution(moves);
+#else
+    (void)moves;
+#endif
+}
+
+void C_Game::reportAchievement(const std::string& id)
+{
+#ifdef MIRVOK_HAVE_ACHIEVEMENTS
+    achievements->report(id);
+#else
+    (void)id;
+#endif
+}
+
+bool C_Game::achievementsEnabled()
+{
+#ifdef MIRVOK_HAVE_ACHIEVEMENTS
+    return achievements->enabled();
+#else
+    return false;
+#endif
+}
+
+void C_Game::showAchievementsWindow()
+{
+#ifdef MIRVOK_HAVE_ACHIEVEMENTS
+    achievements->showWindow();
+#endif
+}
+
+void C_Game::saveLevelState()
+{
+    fileIO.saveLevelState("");
+}
+
+bool C_Game::loadSavedLevel()
+{
+    return fileIO.loadSavedLevel("");
+}
+
+void C_Game::deleteSavedLevel(unsigned n)
+{
+    fileIO.deleteSavedLevel(n);
+}
+
+void C_Game::presentOpenDialog()
+{
+    fileIO.presentOpenDialog();
+}
+
+void C_Game::presentSaveDialog()
+{
+    fileIO.presentSaveDialog();
+}
+
+// ---------------------------------------------------------------- caption
+
+bool C_Game::windowCaption(std::string& caption)
+{
+    switch (state)
+    {
+    case STATE_PLAYING:
+    case STATE_LEVEL_COMPLETE:
+        break;
+    case STATE_MAIN_MENU:
+    case STATE_GAME_OVER:
+    case STATE_CONTROLS:
+    case STATE_END:
+        caption = "mirvok";
+        return true;
+    default:
+        return false;
+    }
+
+    const bool fr = localization == "fr";
+    const bool en = localization == "en";
+    caption = "mirvok - ";
+    if (en)
+        caption += defaultLevels ? "level " : "user level ";
+    else if (fr)
+        caption += defaultLevels ? "niveau " : "niveau d'utilisateur ";
+    caption += std::to_string(currentLevel);
+#ifdef MIRVOK_HAVE_BOARD
+    caption += " - " + board.getLevelName();
+    const std::string author = board.getAuthor();
+    if (!author.empty())
+    {
+        if (en)
+            caption += " (by " + author + ")";
+        else if (fr)
+            caption += " (par " + author + ")";
+    }
+    // A board without a player (a file from the open panel that failed to load)
+    // shows the chests' total alone.
+    std::string collected = "-";
+#ifdef MIRVOK_HAVE_PLAYER
+    if (C_Player* player = dynamic_cast<C_Player*>(board.getPlayerPtr()))
+        collected = std::to_string(player->getCollectedChests());
+#endif
+    caption += " (" + collected + "/" + std::to_string(board.getTotalChests()) + ")";
+#endif
+    return true;
+}
+
+void C_Game::refreshWindowCaption()
+{
+    std::string caption;
+    if (!windowCaption(caption))
+        return;
+    if (recorder.enabled)
+        recorder.captions.push_back(caption);
+#ifdef MIRVOK_HAVE_GRAPHICS
+    C_Graphics::setWindowTitle(caption);
+#endif
+}
+
+// ---------------------------------------------------------------- death
+
+void C_Game::playerDied(const std::string& image, int steps, int ms)
+{
+#ifdef MIRVOK_HAVE_BOARD
+    playerDied(image, steps, ms, C_Rect(0, 0, 32, 32), C_Rect(0, 0, 32, 32));
+#else
+    (void)image; (void)steps; (void)ms;
+#endif
+}
+
+void C_Game::playerDied(const std::string& image, int steps, int ms, const C_Rect& rectA, const C_Rect& rectB)
+{
+    // A piece of a preview or of the menu board being loaded cannot kill the
+    // player of the game in progress.
+    if (effectsMuted())
+        return;
+    playSound("death.wav");
+    setState(STATE_GAME_OVER);
+    ++deathCount;
+    if (recorder.enabled)
+        recorder.deaths.push_back({image, steps, ms});
+    // A death while the played level is being set up (a piece's first trace
+    // kills the player where he starts): the loader stops its walk and the
+    // game-over screen follows. Reloading here would load, kill and reload again
+    // without end.
+    if (boardBeingInitialised != nullptr)
+        return;
+#ifdef MIRVOK_HAVE_BOARD
+    if (C_Entity* player = board.getPlayerPtr())
+        animateTileOverSpace(player, "animations/" + image, steps, ms, rectB, C_Rect(0, 0, rectA.w, rectA.h),
+                             C_Coord(-1, -1), false);
+#else
+    (void)rectA; (void)rectB;
+#endif
+#ifdef MIRVOK_HAVE_GRAPHICS
+    C_Graphics::saveScreenshot(false);
+#endif
+    sendUsageData();
+    delay(250);
+    clearEventQueue();
+    restartLevel();
+}
+
+// ---------------------------------------------------------------- hit test
+
+bool C_Game::inRect(const C_Coord& point, int w, int h, int x, int y)
+{
+#ifdef MIRVOK_HAVE_BOARD
+    int left = x - w / 2;
+    int top = y;
+    if (x < w / 2)
+        left = x;
+    else if (x == 1024)
+        left = 1024 - w;
+    if (y > 768 - h)
+        top = y - h;
+    return point.inRect(left, top, left + w, top + h);
+#else
+    (void)point; (void)w; (void)h; (void)x; (void)y;
+    return false;
+#endif
+}
+
+bool C_Game::inRect(const C_Coord& point, const std::string& image, int x, int y)
+{
+#ifdef MIRVOK_HAVE_GRAPHICS
+    C_Size size = C_Graphics::getImageSize(image);
+    return inRect(point, size.w, size.h, x, y);
+#else
+    (void)point; (void)image; (void)x; (void)y;
+    return false;
+#endif
+}
+
+// ---------------------------------------------------------------- start-up and shutdown
+
+bool C_Game::init()
+{
+    if (C_System::getSupportDirPath().find("Containers") != std::string::npos)
+        masVersion = true;
+    fileIO.init();
+#ifdef MIRVOK_HAVE_GRAPHICS
+    if (!C_Graphics::init())
+        return false;
+#else
+    // Without a renderer the game cannot show anything: fail the way a graphics
+    // failure fails.
+    std::clog << "Graphics are not available.\n";
+    return false;
+#endif
+#ifdef MIRVOK_HAVE_SOUND
+    // A machine without a working audio device still plays, silently.
+    if (!soundBank->init())
+        std::clog << "Sound could not be started; playing without sound.\n";
+#endif
+    setState(STATE_MAIN_MENU);
+    localization = C_System::getSystemLanguage().find("fr") != std::string::npos ? "fr" : "en";
+#ifdef MIRVOK_HAVE_ACHIEVEMENTS
+    achievements->init();
+#endif
+    const unsigned level = currentLevel;
+    if (defaultLevelsUsed())
+        useDefaultLevels();
+    else
+        useUserLevels();
+    currentLevel = level;
+
+    try
+    {
+        threads.push_back(std::make_shared<boost::thread>(&C_Game::sendAllUsageData, takeStoredRecords()));
+        updateThread = std::make_shared<boost::thread>(&C_Game::checkForUpdates);
+    }
+    catch (const std::exception& e)
+    {
+        // No worker: records stay queued for the exit flush, no update check.
+        std::clog << "Could not start a worker thread: " << e.what() << "\n";
+    }
+    return true;
+}
+
+void C_Game::start()
+{
+#ifdef MIRVOK_HAVE_UI
+    ui->start();
+#endif
+}
+
+void C_Game::cleanUp()
+{
+    saveGameOptions();
+#ifdef MIRVOK_HAVE_GRAPHICS
+    C_Graphics::cleanUp();
+#endif
+#ifdef MIRVOK_HAVE_SOUND
+    soundBank->cleanUp();
+#endif
+}
+
+void C_Game::checkForUpdates()
+{
+    if (!checkUpdates.load(std::memory_order_relaxed) || !prefsSaved.load(std::memory_order_relaxed))
+        return;
+#ifdef MIRVOK_HAVE_NETWORK
+    C_Network::checkForUpdates();
+#endif
+}

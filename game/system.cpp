@@ -1,0 +1,423 @@
+#include "game/system.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <memory>
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <spawn.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <SDL.h>
+#include <boost/filesystem.hpp>
+
+#include "game/fileio.h"
+
+#if __has_include("framework/coord.h")
+#include "framework/coord.h"
+#define MIRVOK_HAVE_COORD 1
+#endif
+
+extern char** environ;
+
+namespace fs = boost::filesystem;
+
+namespace
+{
+bool messageBoxesSilenced = false;
+std::vector<std::pair<std::string, std::string>> shownBoxes;
+
+bool holdsResources(const fs::path& dir)
+{
+    boost::system::error_code ec;
+    return fs::is_directory(dir / "levels", ec) && fs::is_directory(dir / "images", ec);
+}
+
+std::string withSlash(std::string s)
+{
+    if (s.empty() || s.back() != '/')
+        s += '/';
+    return s;
+}
+
+std::string withoutTrailingSlashes(std::string s)
+{
+    while (s.size() > 1 && s.back() == '/')
+        s.pop_back();
+    return s;
+}
+
+// The game's window, to put message boxes over and to raise after a chooser.
+SDL_Window* gameWindow()
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
+        return nullptr;
+    if (SDL_Window* w = SDL_GL_GetCurrentWindow())
+        return w;
+    return SDL_GetWindowFromID(1);
+}
+
+// ---- file choosers
+
+struct PendingDialog
+{
+    pid_t pid;
+    int fd;
+    std::string output;
+    C_FileIO* target;
+    C_System::DialogHandler handler;
+};
+
+std::vector<PendingDialog> pendingDialogs;
+
+std::string homeDir()
+{
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] != '\0')
+        return home;
+    if (const passwd* pw = getpwuid(getuid()))
+        if (pw->pw_dir != nullptr)
+            return pw->pw_dir;
+    return "";
+}
+
+// Starts one chooser program with its own arguments, no shell in between, its
+// standard output going to a pipe the game reads without blocking.
+bool spawnChooser(const std::vector<std::string>& args, C_FileIO* target, C_System::DialogHandler handler)
+{
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0)
+        return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (rc != 0)
+    {
+        close(fds[0]);
+        return false;
+    }
+    fcntl(fds[0], F_SETFL, fcntl(fds[0], F_GETFL) | O_NONBLOCK);
+    pendingDialogs.push_back(PendingDialog{pid, fds[0], "", target, handler});
+    return true;
+}
+
+void startChooser(const std::vector<std::vector<std::string>>& choices, C_FileIO* target,
+                  C_System::DialogHandler handler)
+{
+    for (const auto& args : choices)
+        if (spawnChooser(args, target, handler))
+            return;
+    std::clog << "No file chooser found (install zenity or kdialog); nothing was chosen.\n";
+}
+
+void readAvailable(PendingDialog& d)
+{
+    char buf[4096];
+    for (;;)
+    {
+        const ssize_t n = read(d.fd, buf, sizeof buf);
+        if (n > 0)
+        {
+            // A path is short; a chooser that talks on and on is cut off.
+            if (d.output.size() < 65536)
+                d.output.append(buf, static_cast<size_t>(n));
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        return;
+    }
+}
+} // namespace
+
+// ---------------------------------------------------------------- folders
+
+std::string C_System::findResourceDir(const std::string& exeDir)
+{
+    std::vector<fs::path> candidates;
+    if (!exeDir.empty())
+    {
+        candidates.push_back(fs::path(exeDir) / "data");
+        candidates.push_back(fs::path(exeDir) / ".." / "share" / "mirvok");
+    }
+#ifdef MIRVOK_SHARE_DIR
+    candidates.push_back(fs::path(MIRVOK_SHARE_DIR));
+#endif
+    boost::system::error_code ec;
+    candidates.push_back(fs::current_path(ec) / "data");
+    for (const fs::path& c : candidates)
+    {
+        if (!holdsResources(c))
+            continue;
+        fs::path canonical = fs::canonical(c, ec);
+        return withSlash(ec ? c.string() : canonical.string());
+    }
+    return "";
+}
+
+std::string C_System::supportDir()
+{
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg != nullptr && xdg[0] == '/')
+        return withSlash(xdg) + "mirvok/";
+    const std::string home = homeDir();
+    if (home.empty())
+        return "";
+    return withSlash(home) + ".local/share/mirvok/";
+}
+
+std::string C_System::getSupportDirPath()
+{
+    std::string exeDir;
+    if (char* base = SDL_GetBasePath())
+    {
+        exeDir = base;
+        SDL_free(base);
+    }
+    const std::string resources = findResourceDir(exeDir);
+    if (resources.empty())
+    {
+        std::clog << "The resource folder (data/ with levels/ and images/) was not found.\n";
+        return "";
+    }
+    if (chdir(resources.c_str()) != 0)
+    {
+        std::clog << "Could not enter the resource folder " << resources << ".\n";
+        return "";
+    }
+    return supportDir();
+}
+
+// ---------------------------------------------------------------- listings and copy
+
+std::vector<std::string> C_System::getFilesInDirectory(const std::string& dir)
+{
+    std::vector<std::string> files;
+    boost::system::error_code ec;
+    if (!fs::is_directory(dir, ec))
+        return files;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+    {
+        const std::string path = it->path().string();
+        boost::system::error_code sec;
+        if (!fs::is_directory(it->path(), sec) && path.find(".DS_Store") == std::string::npos)
+            files.push_back(path);
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::vector<std::string> C_System::getFilesInDirectoryRecursive(const std::string& dir, bool dirsOnly,
+                                                                std::string* error)
+{
+    std::vector<std::string> found;
+    boost::system::error_code ec;
+    if (!fs::is_directory(dir, ec))
+    {
+        if (error != nullptr)
+            *error = "\"" + dir + "\" is not a folder";
+        return found;
+    }
+    fs::recursive_directory_iterator it(dir, ec), end;
+    while (!ec && it != end)
+    {
+        boost::system::error_code sec;
+        const bool isDir = fs::is_directory(it->path(), sec);
+        if (isDir == dirsOnly)
+            found.push_back(it->path().string());
+        it.increment(ec);
+    }
+    if (ec && error != nullptr)
+        *error = ec.message() + ": \"" + dir + "\"";
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+namespace
+{
+void copyTree(const fs::path& from, const fs::path& to)
+{
+    boost::system::error_code ec;
+    fs::create_directories(to, ec);
+    for (fs::directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec))
+    {
+        const fs::path target = to / it->path().filename();
+        boost::system::error_code sec;
+        const fs::file_status st = fs::symlink_status(it->path(), sec);
+        if (fs::is_symlink(st))
+        {
+            if (!fs::exists(fs::symlink_status(target, sec)))
+                fs::copy_symlink(it->path(), target, sec);
+        }
+        else if (fs::is_directory(st))
+            copyTree(it->path(), target);
+        else if (fs::is_regular_file(st) && !fs::exists(fs::symlink_status(target, sec)))
+            fs::copy_file(it->path(), target, sec);
+    }
+}
+} // namespace
+
+bool C_System::copyDirectory(const std::string& source, const std::string& destination)
+{
+    std::cout << "Creating directory: " << source << " " << destination << "\n";
+    boost::system::error_code ec;
+    const fs::path from(withoutTrailingSlashes(source));
+    fs::path to(withoutTrailingSlashes(destination));
+    if (!fs::is_directory(from, ec))
+        return true;
+    if (fs::is_directory(to, ec))
+        to /= from.filename();
+    // A copy into its own subtree would never end.
+    const fs::path fromAbs = fs::weakly_canonical(fs::absolute(from), ec);
+    const fs::path toAbs = fs::weakly_canonical(fs::absolute(to), ec);
+    const std::string f = withSlash(fromAbs.string()), t = withSlash(toAbs.string());
+    if (t.compare(0, f.size(), f) == 0)
+    {
+        std::clog << "Not copying " << source << " into itself.\n";
+        return true;
+    }
+    copyTree(from, to);
+    return true;
+}
+
+// ---------------------------------------------------------------- display and language
+
+#ifdef MIRVOK_HAVE_COORD
+C_Coord C_System::getScreenResolution()
+{
+    C_Coord size(0, 0);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return size;
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0)
+        size = C_Coord(mode.w, mode.h);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return size;
+}
+#endif
+
+std::string C_System::getSystemLanguage()
+{
+    std::string language;
+    if (SDL_Locale* locales = SDL_GetPreferredLocales())
+    {
+        if (locales[0].language != nullptr)
+        {
+            language = locales[0].language;
+            if (locales[0].country != nullptr)
+                language += std::string("_") + locales[0].country;
+        }
+        SDL_free(locales);
+    }
+    if (!language.empty())
+        return language;
+    for (const char* var : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
+    {
+        const char* value = std::getenv(var);
+        if (value == nullptr || value[0] == '\0')
+            continue;
+        std::string v = value;
+        return v.substr(0, v.find(':'));
+    }
+    return "";
+}
+
+// ---------------------------------------------------------------- file choosers
+
+void C_System::presentOpenDialog(C_FileIO* target, DialogHandler handler)
+{
+    const std::string title = "Choose a saved level to load.";
+    startChooser({{"zenity", "--file-selection", "--title=" + title},
+                  {"kdialog", "--title", title, "--getopenfilename", homeDir()}},
+                 target, handler);
+}
+
+void C_System::presentSaveDialog(C_FileIO* target, DialogHandler handler, const std::string& defaultName)
+{
+    const std::string suggested = withSlash(homeDir()) + defaultName;
+    startChooser({{"zenity", "--file-selection", "--save", "--confirm-overwrite", "--filename=" + suggested},
+                  {"kdialog", "--getsavefilename", suggested}},
+                 target, handler);
+}
+
+int C_System::pollDialogs()
+{
+    int handled = 0;
+    for (size_t i = 0; i < pendingDialogs.size();)
+    {
+        PendingDialog& d = pendingDialogs[i];
+        readAvailable(d);
+        int status = 0;
+        const pid_t r = waitpid(d.pid, &status, WNOHANG);
+        if (r == 0 || (r < 0 && errno == EINTR))
+        {
+            ++i;
+            continue;
+        }
+        readAvailable(d);
+        close(d.fd);
+        // Taken out first: the handler may open another chooser.
+        PendingDialog done = d;
+        pendingDialogs.erase(pendingDialogs.begin() + static_cast<long>(i));
+        const bool confirmed = r == done.pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        std::string path = done.output.substr(0, done.output.find('\n'));
+        if (!path.empty() && path.back() == '\r')
+            path.pop_back();
+        if (confirmed && !path.empty() && done.target != nullptr && done.handler != nullptr)
+        {
+            (done.target->*done.handler)(path);
+            ++handled;
+            if (SDL_Window* w = gameWindow())
+                SDL_RaiseWindow(w);
+        }
+    }
+    return handled;
+}
+
+bool C_System::dialogOpen()
+{
+    return !pendingDialogs.empty();
+}
+
+// ---------------------------------------------------------------- message boxes
+
+void C_System::showMessageBox(const std::string& title, const std::string& text)
+{
+    if (messageBoxesSilenced)
+    {
+        shownBoxes.emplace_back(title, text);
+        std::clog << "[" << title << "] " << text << "\n";
+        return;
+    }
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), gameWindow()) != 0)
+        std::clog << "[" << title << "] " << text << "\n";
+}
+
+void C_System::setMessageBoxesSilenced(bool silenced)
+{
+    messageBoxesSilenced = silenced;
+}
+
+const std::vector<std::pair<std::string, std::string>>& C_System::shownMessageBoxes()
+{
+    return shownBoxes;
+}
+
+void C_System::clearShownMessageBoxes()
+{
+    shownBoxes.clear();
+}
