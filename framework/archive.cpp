@@ -1,0 +1,121 @@
+#include "framework/archive.h"
+#include "framework/board.h"
+#include "framework/entity.h"
+#include "game/game.h"
+#include <exception>
+#include <istream>
+#include <ostream>
+
+template <class Archive> void C_Entity::serialize(Archive& ar, const unsigned int /*version*/)
+{
+    ar & board;
+    ar & pos;
+    ar & prevPos;
+    ar & movedThisTurn;
+    ar & touchedFlag;
+    ar & buddy;
+}
+
+template <class Archive> void C_DirectionalEntity::serialize(Archive& ar, const unsigned int /*version*/)
+{
+    ar & boost::serialization::base_object<C_Entity>(*this);
+    ar & direction;
+    ar & previousDirection;
+}
+
+template <class Archive> void C_Board::serialize(Archive& ar, const unsigned int version)
+{
+    // Boards older than 21 carry nothing usable; a version-21 board belongs to the
+    // secret level and is readable only once its exit has been reached.
+    if (version < 21)
+        return;
+    if (version == 21 && !g_Game.canAccessSecretLevel())
+        return;
+    ar & levelName;
+    ar & author;
+    ar & tileset;
+    ar & solution;
+    ar & levelData;
+    ar & playTime;
+    ar & gravity;
+    ar & ground;
+    ar & board;
+    ar & entities;
+    ar & entitiesByType;
+}
+
+template void C_Entity::serialize(boost::archive::text_oarchive&, const unsigned int);
+template void C_Entity::serialize(boost::archive::text_iarchive&, const unsigned int);
+template void C_DirectionalEntity::serialize(boost::archive::text_oarchive&, const unsigned int);
+template void C_DirectionalEntity::serialize(boost::archive::text_iarchive&, const unsigned int);
+template void C_Board::serialize(boost::archive::text_oarchive&, const unsigned int);
+template void C_Board::serialize(boost::archive::text_iarchive&, const unsigned int);
+
+BOOST_CLASS_EXPORT_IMPLEMENT(C_Coord)
+
+bool writeBoardArchive(std::ostream& out, C_Board& board, std::string* error)
+{
+    try
+    {
+        boost::archive::text_oarchive oa(out);
+        const C_Board& root = board;
+        oa << root;
+    }
+    catch (const std::exception& e)
+    {
+        if (error)
+            *error = e.what();
+        return false;
+    }
+    out.flush();
+    if (!out)
+    {
+        if (error)
+            *error = "the stream could not be written";
+        return false;
+    }
+    return true;
+}
+
+namespace
+{
+// Every later rule indexes the layers with a piece's position and the class lists
+// with its id, so a damaged save must not get past the reader with either wrong.
+bool consistent(C_Board& board)
+{
+    for (int x = 0; x < BOARD_WIDTH; x++)
+        for (int y = 0; y < BOARD_HEIGHT; y++)
+        {
+            C_Entity* g = board.getEntityPtrG(x, y);
+            C_Entity* u = board.getEntityPtr(x, y);
+            if ((g && !(g->getPos() == C_Coord(x, y))) || (u && !(u->getPos() == C_Coord(x, y))))
+                return false;
+        }
+    for (C_Entity* e : board.getEntities())
+        if (e == nullptr || !C_Board::inGrid(e->getPos()) || e->getId() < 1 || e->getId() >= NUM_ENTITY_TYPES)
+            return false;
+    return true;
+}
+}
+
+bool readBoardArchive(std::istream& in, C_Board& board, std::string* error)
+{
+    try
+    {
+        boost::archive::text_iarchive ia(in);
+        ia >> board;
+    }
+    catch (const std::exception& e)
+    {
+        if (error)
+            *error = e.what();
+        return false;
+    }
+    if (!board.checkLists() || !consistent(board))
+    {
+        if (error)
+            *error = "the board data is damaged";
+        return false;
+    }
+    return true;
+}

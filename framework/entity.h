@@ -1,0 +1,210 @@
+#ifndef FRAMEWORK_ENTITY_H
+#define FRAMEWORK_ENTITY_H
+
+#include "framework/Const.h"
+#include "framework/animation.h"
+#include "framework/coord.h"
+#include "framework/drawlist.h"
+#include <boost/shared_ptr.hpp>
+#include <string>
+#include <vector>
+
+class C_Board;
+class C_Entity;
+namespace boost { namespace serialization { class access; } }
+
+// Class ids: they index the board's per-class lists and every test of what
+// occupies a cell. 0 is an empty cell.
+enum EntityId
+{
+    EID_NONE = 0,
+    EID_PLAYER = 1,
+    EID_SLANTEDWALL = 2,
+    EID_BLACKBALL = 3,
+    EID_STATICBLOCK = 4,
+    EID_CHEST = 5,
+    EID_STAIRS = 6,
+    EID_SPIDER = 7,
+    EID_GRAVITYSHIFT = 8,
+    EID_ONEWAYDOOR = 9,
+    EID_ARROW = 10,
+    EID_PICKAXE = 11,
+    EID_FIRE = 12,
+    EID_ARROWPASSAGE = 13,
+    EID_SMARTMONSTER = 14,
+    EID_PUSHBLOCK = 15,
+    EID_PUSHBUTTON = 16,
+    EID_GENERATOR = 17,
+    EID_FENCE = 18,
+    EID_ICE = 19,
+    EID_SPIKEMONSTER = 20,
+    EID_TURRET = 21,
+    EID_FIREBALL = 22,
+    EID_HOLE = 23,
+    EID_FALLFLOOR = 24,
+    EID_BALLOON = 25,
+    EID_CONVEYORBELT = 26,
+    EID_SEA = 27,
+    EID_WHIRLPOOL = 28,
+    EID_RAFT = 29,
+    EID_FASTFORWARD = 30,
+    EID_SEAMONSTER = 31,
+    EID_DRAWBRIDGE = 32,
+    EID_LEVER = 33,
+    EID_GOAL = 34,
+    EID_PRESSUREPLATE = 35,
+    EID_DOOR = 36,
+    EID_LASER = 37,
+    EID_LASERBEAM = 38,
+    EID_CART = 39,
+    EID_CRANE = 40
+};
+
+// Bits of the flags argument of a move.
+enum MoveFlags
+{
+    MOVE_ICE = 0x1,          // continuation of an ice slide
+    MOVE_DEFLECTED = 0x2,    // a slanted-wall deflection has been applied
+    MOVE_BALL_HIT = 0x4,     // the impact on a ball has been handled
+    MOVE_ICY_BLOCK = 0x10,   // an icy push block is sliding
+    MOVE_SELF_DRIVEN = 0x20, // a self-propelled step (carts, sea monsters)
+    MOVE_CARRIED = 0x40,     // carried by a belt or launched by a fast-forward tile
+    MOVE_CONVEYED = 0x80,    // a belt occupant carried along
+    MOVE_MAY_PUSH = 0x100    // the mover may push what stands in its way
+};
+
+// Maker of one piece class, used by the level alphabet (framework/registry.h).
+class factory
+{
+public:
+    virtual ~factory() {}
+    virtual C_Entity* make_me(int x, int y, char c, C_Board* board) = 0;
+};
+
+// Abstract base of every piece on the board.
+class C_Entity
+{
+public:
+    C_Entity(int x, int y, C_Board* board);
+
+    // The hooks through which the move protocol, the turn, the path search,
+    // the loader and the drawing talk to a piece (27 with the destructor).
+    virtual bool move(int dx, int dy, int flags, bool pushed);
+    virtual bool canMove(int dx, int dy);
+    virtual bool canCover(int x, int y);
+    // -2: apply the default rule; 0 or -1: refuse; anything else: accept.
+    virtual int checkGround(int& dx, int& dy, int& flags, bool pushed);
+    virtual int checkBoard(int& dx, int& dy, int& flags, bool pushed);
+    virtual void postMove(bool pushed, int flags);
+    virtual void init();
+    virtual void update();
+    virtual void toggle(C_Entity* activator);
+    virtual void deinit();
+    virtual void setBuddy(int group);
+    virtual bool visitedThisTurn(C_Coord target);
+    virtual void startTurn();
+    virtual void endTurn();
+    virtual void touch();
+    virtual bool canPass(int groundId);
+    virtual bool floats();
+    virtual bool onGround();
+    virtual int getId() = 0;
+    virtual std::string getImage() = 0;
+    virtual C_DrawList getDrawList(C_Rect src, C_Rect dst);
+    virtual C_DrawList getPostDrawList(C_Rect src, C_Rect dst);
+    virtual C_Animation* getAnimation();
+    virtual ~C_Entity();
+    virtual void getCoverage(int type, C_Coord target);
+    virtual bool getCoverageForTarget(int x, int y);
+
+    C_Board* getBoard() const { return board; }
+    C_Coord getPos() const { return pos; }
+    int getPosX() const { return pos.x; }
+    int getPosY() const { return pos.y; }
+    void setPos(C_Coord p) { pos = p; }
+    C_Coord getPrevPos() const { return prevPos; }
+    void setPrevPos(C_Coord p) { prevPos = p; }
+    C_Coord getTurnStartPos() const { return turnStartPos; }
+    bool getMovedThisTurn() const { return movedThisTurn; }
+    bool touched() const { return touchedFlag; }
+    int getBuddy() const { return buddy; }
+    int getMovesThisTurn() const { return movesThisTurn; }
+    const std::vector<std::vector<C_Coord> >& getVisited() const { return visited; }
+    void markVisited();
+    C_Rect preDraw(C_Rect r);
+
+    // Step functions of the move protocol (framework/move.cpp).
+    bool move(C_Coord d, int flags, bool pushed);
+    bool push(int dx, int dy, int flags);
+    bool move(int dx, int dy, int flags, bool pushed, bool overGround);
+    bool push(int dx, int dy, int flags, bool pushed, bool overGround);
+    bool pushG(int dx, int dy);
+    bool finalMove(int dx, int dy, bool overGround);
+
+    // Path search (framework/pathsearch.cpp): the first step of a shortest path,
+    // (0, 0) when there is none.
+    C_Coord bfs(int type);
+    C_Coord bfs(C_Coord target);
+    C_Coord bfs(int type, C_Coord target);
+    C_Coord bfs(int type, C_Coord target, std::vector<C_CoordLL> level);
+    int getCoverageAt(int x, int y) const { return coverage[x][y]; }
+    void setCoverageAt(int x, int y, int v) { coverage[x][y] = v; }
+
+    static C_Animation* getAnimationS() { return nullptr; }
+    static void register_me(std::string chars, boost::shared_ptr<factory> f);
+    static C_Entity* create(int x, int y, char c, C_Board* board);
+
+    template <class Archive> void serialize(Archive& ar, const unsigned int version);
+
+protected:
+    friend class boost::serialization::access;
+
+    C_Board* board;
+    C_Coord pos;
+    C_Coord prevPos;
+    C_Coord turnStartPos;
+    std::vector<std::vector<C_Coord> > visited;
+    int coverage[32][32];
+    bool movedThisTurn;
+    bool touchedFlag;
+    int buddy;
+    int movesThisTurn;
+};
+
+// A piece with a facing.
+class C_DirectionalEntity : public C_Entity
+{
+public:
+    C_DirectionalEntity(int x, int y, C_Board* board, C_Coord dir);
+
+    void toggle(C_Entity* activator) override;
+    ~C_DirectionalEntity() override;
+
+    int getDirX() const { return direction.x; }
+    int getDirY() const { return direction.y; }
+    C_Coord getDirection() const { return direction; }
+    C_Coord getPreviousDirection() const { return previousDirection; }
+    void setDirection(C_Coord d)
+    {
+        previousDirection = direction;
+        direction = d;
+    }
+    void setDirection(int x, int y) { setDirection(C_Coord(x, y)); }
+    void initDirection(int x, int y)
+    {
+        direction = C_Coord(x, y);
+        previousDirection = direction;
+    }
+    // A quarter turn clockwise on screen.
+    C_Coord getNextDirection() const { return C_Coord(-direction.y, direction.x); }
+
+    template <class Archive> void serialize(Archive& ar, const unsigned int version);
+
+protected:
+    friend class boost::serialization::access;
+
+    C_Coord direction;
+    C_Coord previousDirection;
+};
+
+#endif
