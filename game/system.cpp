@@ -70,8 +70,7 @@ struct PendingDialog
     pid_t pid;
     int fd;
     std::string output;
-    C_FileIO* target;
-    C_System::DialogHandler handler;
+    C_System::PathHandler handler;
 };
 
 std::vector<PendingDialog> pendingDialogs;
@@ -89,7 +88,7 @@ std::string homeDir()
 
 // Starts one chooser program with its own arguments, no shell in between, its
 // standard output going to a pipe the game reads without blocking.
-bool spawnChooser(const std::vector<std::string>& args, C_FileIO* target, C_System::DialogHandler handler)
+bool spawnChooser(const std::vector<std::string>& args, const C_System::PathHandler& handler)
 {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0)
@@ -111,15 +110,14 @@ bool spawnChooser(const std::vector<std::string>& args, C_FileIO* target, C_Syst
         return false;
     }
     fcntl(fds[0], F_SETFL, fcntl(fds[0], F_GETFL) | O_NONBLOCK);
-    pendingDialogs.push_back(PendingDialog{pid, fds[0], "", target, handler});
+    pendingDialogs.push_back(PendingDialog{pid, fds[0], "", handler});
     return true;
 }
 
-void startChooser(const std::vector<std::vector<std::string>>& choices, C_FileIO* target,
-                  C_System::DialogHandler handler)
+void startChooser(const std::vector<std::vector<std::string>>& choices, const C_System::PathHandler& handler)
 {
     for (const auto& args : choices)
-        if (spawnChooser(args, target, handler))
+        if (spawnChooser(args, handler))
             return;
     std::clog << "No file chooser found (install zenity or kdialog); nothing was chosen.\n";
 }
@@ -340,18 +338,28 @@ std::string C_System::getSystemLanguage()
 
 void C_System::presentOpenDialog(C_FileIO* target, DialogHandler handler)
 {
-    const std::string title = "Choose a saved level to load.";
-    startChooser({{"zenity", "--file-selection", "--title=" + title},
-                  {"kdialog", "--title", title, "--getopenfilename", homeDir()}},
-                 target, handler);
+    presentOpenDialog([target, handler](std::string path) { (target->*handler)(path); });
 }
 
 void C_System::presentSaveDialog(C_FileIO* target, DialogHandler handler, const std::string& defaultName)
 {
+    presentSaveDialog([target, handler](std::string path) { (target->*handler)(path); }, defaultName);
+}
+
+void C_System::presentOpenDialog(PathHandler handler)
+{
+    const std::string title = "Choose a saved level to load.";
+    startChooser({{"zenity", "--file-selection", "--title=" + title},
+                  {"kdialog", "--title", title, "--getopenfilename", homeDir()}},
+                 handler);
+}
+
+void C_System::presentSaveDialog(PathHandler handler, const std::string& defaultName)
+{
     const std::string suggested = withSlash(homeDir()) + defaultName;
     startChooser({{"zenity", "--file-selection", "--save", "--confirm-overwrite", "--filename=" + suggested},
                   {"kdialog", "--getsavefilename", suggested}},
-                 target, handler);
+                 handler);
 }
 
 int C_System::pollDialogs()
@@ -377,9 +385,9 @@ int C_System::pollDialogs()
         std::string path = done.output.substr(0, done.output.find('\n'));
         if (!path.empty() && path.back() == '\r')
             path.pop_back();
-        if (confirmed && !path.empty() && done.target != nullptr && done.handler != nullptr)
+        if (confirmed && !path.empty() && done.handler)
         {
-            (done.target->*done.handler)(path);
+            done.handler(path);
             ++handled;
             if (SDL_Window* w = gameWindow())
                 SDL_RaiseWindow(w);

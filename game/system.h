@@ -3,6 +3,7 @@
 // display size, the preferred language, the file choosers and message boxes.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -46,6 +47,9 @@ public:
     // pollDialogs, only when the user confirmed.
     static void presentOpenDialog(C_FileIO* target, DialogHandler handler);
     static void presentSaveDialog(C_FileIO* target, DialogHandler handler, const std::string& defaultName);
+    typedef std::function<void(std::string)> PathHandler;
+    static void presentOpenDialog(PathHandler handler);
+    static void presentSaveDialog(PathHandler handler, const std::string& defaultName);
     // Called between frames by the interface loop. Returns the number of
     // handlers called.
     static int pollDialogs();
