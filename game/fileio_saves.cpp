@@ -10,17 +10,44 @@
 #include "game/game.h"
 #include "game/system.h"
 
+namespace
+{
+// A folder set aside by a version change must never replace an earlier backup of
+// the same version: the first free name among base, base-2, base-3 ... is used.
+std::string freeBackupName(const std::string& base)
+{
+    boost::system::error_code ec;
+    std::string name = base;
+    for (int i = 2; boost::filesystem::exists(name, ec); ++i)
+        name = base + "-" + std::to_string(i);
+    return name;
+}
+} // namespace
+
 bool C_FileIO::init()
 {
     useDefaultLevels();
     appSuppPath = C_System::getSupportDirPath();
     appPath = C_System::getAppPath();
     loadGameOptions();
+    const unsigned version = g_Game.getPrevOptionsVersion();
+    const bool old = version < 23;
     boost::system::error_code ec;
     if (!appSuppPath.empty())
         boost::filesystem::create_directories(appSuppPath + "levels/", ec);
     const std::string userDir = appSuppPath + "levels/user/";
-    if (!boost::filesystem::exists(userDir, ec))
+    const std::string saveRoot = appSuppPath + "save/";
+    if (old && boost::filesystem::is_directory(userDir, ec))
+    {
+        std::clog << "Backing up old user levels directory.\n";
+        boost::filesystem::rename(userDir, freeBackupName(appSuppPath + "levels/user_" + std::to_string(version)), ec);
+    }
+    if (old && boost::filesystem::is_directory(saveRoot, ec))
+    {
+        std::clog << "Moving old save file directory.\n";
+        boost::filesystem::rename(saveRoot, freeBackupName(appSuppPath + "save_" + std::to_string(version)), ec);
+    }
+    if (!boost::filesystem::exists(userDir, ec) || old)
         C_System::copyDirectory("levels/user", userDir);
     boost::filesystem::create_directories(appSuppPath + "save/user/", ec);
     if (ec)
@@ -28,8 +55,6 @@ bool C_FileIO::init()
     return true;
 }
 
-void C_FileIO::loadGameOptions() {}
-void C_FileIO::saveGameOptions() {}
 
 std::string C_FileIO::getSavePath() const
 {
