@@ -86,4 +86,6 @@ void C_FileIO::presentOpenDialog()
 }
 
 void C_FileIO::handleOpenDialogChoice(std::string) {}
+#ifndef MIRVOK_HAVE_BOARD
 bool C_FileIO::loadSolution(std::string) { return false; }
+#endif

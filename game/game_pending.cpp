@@ -9,14 +9,8 @@
 class C_LevelRecord {};
 #endif
 
+#ifndef MIRVOK_HAVE_BOARD
 void C_Game::sendUsageData() {}
-void C_Game::saveUsageData(const C_LevelRecord&) {}
-void C_Game::flushSaveQueue() {}
-void C_Game::startLevelTests() {}
-void C_Game::sendAllUsageData(std::shared_ptr<std::vector<C_LevelRecord>>) {}
-std::shared_ptr<std::vector<C_LevelRecord>> C_Game::takeStoredRecords()
-{
-    return std::make_shared<std::vector<C_LevelRecord>>();
-}
+#endif
 void C_Game::setupMenuBoard() {}
 void C_Game::updateMenuBoard() {}

@@ -256,3 +256,290 @@ std::vector<C_LevelRecord> loadAndDeleteUsageFile(const std::string& path)
     std::clog << "We loaded " << records.size() << " sols.\n";
     return records;
 }
+
+// ---------------------------------------------------------------- the controller's side
+
+#include "game/game.h"
+#include "game/network.h"
+#include "game/system.h"
+#ifdef MIRVOK_HAVE_BOARD
+#include "framework/entity.h"
+#endif
+
+#include <SDL.h>
+#include <boost/thread/thread.hpp>
+
+namespace
+{
+std::string solutionPath()
+{
+    return C_FileIO::appSuppPath + "solution";
+}
+
+bool sendingAllowed()
+{
+    return C_Game::sendUsage.load(std::memory_order_relaxed) && C_Game::prefsSaved.load(std::memory_order_relaxed);
+}
+} // namespace
+
+#ifdef MIRVOK_HAVE_BOARD
+void C_Game::sendUsageData()
+{
+    C_LevelRecord record = board.constructUsageData();
+    if (record.isEmpty())
+        return;
+    if (sendingAllowed())
+    {
+        try
+        {
+            std::shared_ptr<boost::thread> upload = std::make_shared<boost::thread>(&C_Network::sendUsageData, record);
+            // Never joined: the upload ends on its own, or with the process.
+            upload->detach();
+            threads.push_back(upload);
+            return;
+        }
+        catch (const std::exception& e)
+        {
+            std::clog << "Could not start an upload: " << e.what() << "\n";
+            saveUsageData(record); // kept for the next run instead
+            return;
+        }
+    }
+    if (!prefsSaved.load(std::memory_order_relaxed))
+        saveUsageData(record);
+    // Otherwise the player confirmed the preferences with sending off: dropped.
+}
+#endif
+
+void C_Game::saveUsageData(const C_LevelRecord& record)
+{
+    // Upload threads can fail late, while the program is ending and the
+    // controller lets go of the queue; such a record would be lost anyway.
+    if (C_SaveQueue* queue = saveQueue.get())
+        queue->push(record);
+}
+
+void C_Game::flushSaveQueue()
+{
+    if (!saveQueue)
+        return;
+    std::vector<C_LevelRecord> records = saveQueue->popAll();
+    if (C_FileIO::appSuppPath.empty())
+    {
+        std::clog << "No support folder: " << records.size() << " solutions not saved.\n";
+        return;
+    }
+    saveUsageFile(solutionPath(), records);
+}
+
+std::shared_ptr<std::vector<C_LevelRecord>> C_Game::takeStoredRecords()
+{
+    if (C_FileIO::appSuppPath.empty())
+        return std::make_shared<std::vector<C_LevelRecord>>();
+    return std::make_shared<std::vector<C_LevelRecord>>(loadAndDeleteUsageFile(solutionPath()));
+}
+
+void C_Game::sendAllUsageData(std::shared_ptr<std::vector<C_LevelRecord>> records)
+{
+    if (!records)
+        return;
+    if (sendingAllowed())
+    {
+        for (const C_LevelRecord& record : *records)
+        {
+            std::clog << "Attempting to send sols\n";
+            C_Network::sendUsageData(record);
+        }
+        return;
+    }
+    std::clog << "Not sending, so save back to file.\n";
+    for (const C_LevelRecord& record : *records)
+        g_Game.saveUsageData(record);
+}
+
+void C_Game::startLevelTests()
+{
+    for (const std::string& path : C_System::getFilesInDirectory("level_tests"))
+    {
+        std::cout << path << "\n";
+        setState(STATE_PLAYING);
+        fileIO.loadSolution(path);
+        if (getState() != STATE_LEVEL_COMPLETE)
+            std::cout << "Error on level " << path << "\n";
+    }
+}
+
+// ---------------------------------------------------------------- replays
+
+#ifdef MIRVOK_HAVE_BOARD
+
+namespace
+{
+void dropCarriageReturn(std::string& line)
+{
+    if (!line.empty() && line[line.size() - 1] == '\r')
+        line.erase(line.size() - 1);
+}
+
+bool isMoveLine(const std::string& line)
+{
+    if (line.empty() || std::string("UDRL").find(line[0]) == std::string::npos)
+        return false;
+    return line.find_first_not_of("UDRL ") == std::string::npos;
+}
+
+// The line of moves: the first line made only of move letters and blanks that
+// starts with a letter. A file without one replays nothing (rather than taking
+// whatever its last line holds for moves).
+bool findMoveLine(std::istream& in, std::string& moves)
+{
+    std::string line;
+    while (std::getline(in, line))
+    {
+        dropCarriageReturn(line);
+        if (isMoveLine(line))
+        {
+            moves = line;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Between two moves: Escape stops the replay; a quit request stops it too and
+// is put back so the interface still sees it. Anything else is dropped.
+bool stopRequested()
+{
+    if (SDL_WasInit(SDL_INIT_EVENTS) == 0)
+        return false;
+    SDL_Event event;
+    if (SDL_PollEvent(&event) == 0)
+        return false;
+    if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE)
+        return true;
+    if (event.type == SDL_QUIT)
+    {
+        SDL_PushEvent(&event);
+        return true;
+    }
+    return false;
+}
+
+bool stepFor(char c, int& dx, int& dy)
+{
+    switch (c)
+    {
+    case 'U': dx = 0; dy = -1; return true;
+    case 'D': dx = 0; dy = 1; return true;
+    case 'R': dx = 1; dy = 0; return true;
+    case 'L': dx = -1; dy = 0; return true;
+    default: return false;
+    }
+}
+} // namespace
+
+C_ReplayResult replaySolution(const std::string& path)
+{
+    C_ReplayResult result;
+    std::clog << "Loading solution at " << path << "\n";
+    std::ifstream in(path.c_str(), std::ios::in | std::ios::binary);
+    if (!in)
+    {
+        std::clog << "File not found!\n";
+        return result;
+    }
+    C_Board* board = g_Game.getBoardPtr();
+    board->clear();
+    bool wide = false;
+
+    std::string header;
+    std::getline(in, header);
+    dropCarriageReturn(header);
+    std::string author;
+    if (C_FileIO::isOldHeader(header))
+    {
+        std::cout << "Old level file detected...\n";
+        in.clear();
+        in.seekg(0);
+    }
+    else if (!header.empty() && header[0] == '*')
+    {
+        wide = true;
+        const bool hasAuthor = header.size() > 1 && header[1] == '*';
+        header.erase(0, hasAuthor ? 2 : 1);
+        if (hasAuthor)
+        {
+            std::getline(in, author);
+            dropCarriageReturn(author);
+        }
+    }
+    else
+        wide = g_Game.fileIO.setLevelNumFromName(header);
+
+    g_Game.requestTileset("");
+    board->tileset = "";
+    board->setLevelName(header);
+    board->setAuthor(author);
+    g_Game.fileIO.loadBoardFromFile(*board, in, path, wide);
+
+    if (g_Game.getPlayerPtr() == nullptr)
+    {
+        std::cout << "No player.\n";
+        result.outcome = C_ReplayResult::NoPlayer;
+        return result;
+    }
+
+    in.clear();
+    in.seekg(0);
+    std::string moves;
+    findMoveLine(in, moves);
+
+    result.outcome = C_ReplayResult::Unfinished;
+    for (char c : moves)
+    {
+        C_Entity* player = g_Game.getPlayerPtr();
+        if (player == nullptr)
+            break;
+        const C_Coord before = player->getPos();
+        int dx = 0, dy = 0;
+        if (stepFor(c, dx, dy))
+        {
+            player->move(dx, dy, 0, false);
+            if (g_Game.getState() != STATE_GAME_OVER)
+                g_Game.updateObjects();
+            // A step that kills counts as made; after the death the player
+            // (and the whole board) is the reloaded level's, so it is not asked.
+            C_Entity* now = g_Game.getPlayerPtr();
+            if (g_Game.getState() == STATE_GAME_OVER || now == nullptr || !(now->getPos() == before))
+                result.moves += c;
+        }
+        else if (c == ' ')
+        {
+            result.moves += c;
+            g_Game.updateObjects();
+        }
+        if (g_Game.getState() != STATE_GAME_OVER && stopRequested())
+        {
+            result.outcome = C_ReplayResult::Stopped;
+            break;
+        }
+        g_Game.redraw(nullptr);
+        g_Game.delay(5);
+        if (g_Game.getState() == STATE_GAME_OVER)
+        {
+            std::cout << "Died after:" << result.moves << "\n";
+            result.outcome = C_ReplayResult::Died;
+            return result;
+        }
+    }
+    if (result.outcome == C_ReplayResult::Unfinished && g_Game.getState() == STATE_LEVEL_COMPLETE)
+        result.outcome = C_ReplayResult::Completed;
+    return result;
+}
+
+bool C_FileIO::loadSolution(std::string path)
+{
+    const C_ReplayResult result = replaySolution(path);
+    return result.outcome != C_ReplayResult::NotFound && result.outcome != C_ReplayResult::NoPlayer;
+}
+#endif

@@ -75,3 +75,23 @@ bool saveUsageFile(const std::string& path, std::vector<C_LevelRecord> records);
 // A missing file gives an empty list; a damaged one is kept as it is for a
 // later look (nothing is blanked) and the records read completely are returned.
 std::vector<C_LevelRecord> loadAndDeleteUsageFile(const std::string& path);
+
+// How the replay of a solution file ended.
+struct C_ReplayResult
+{
+    enum Outcome
+    {
+        NotFound,  // the file could not be opened
+        NoPlayer,  // the board has no player: no move was made
+        Completed, // the moves completed the level
+        Died,      // the player died; moves holds the moves made up to then
+        Stopped,   // Escape or a quit request stopped it between two moves
+        Unfinished // every move was made and the level is not complete
+    };
+    Outcome outcome = NotFound;
+    std::string moves; // the moves that were made (blocked steps left out)
+};
+
+// Loads a solution file (a level file followed by a line of moves) onto the
+// played board and replays the moves one by one as the arrow keys would.
+C_ReplayResult replaySolution(const std::string& path);
