@@ -9,6 +9,8 @@ PACKAGES="build-essential cmake pkg-config python3
  libgl-dev libgl1-mesa-dri libglx-mesa0
  libgtest-dev libgmock-dev libbenchmark-dev
  xvfb xauth xdotool"
+# needed only to regenerate art (tools/art/generate.sh; its output is committed):
+#  python3-pil python3-numpy fonts-dejavu-core
 missing=""
 for p in $PACKAGES; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
