@@ -116,6 +116,7 @@ bool exists(const std::string& rel) { return fs::is_regular_file(kData / rel); }
 class AssetsTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { IMG_Init(IMG_INIT_PNG); }
+    static void TearDownTestSuite() { IMG_Quit(); }
 };
 
 }  // namespace
@@ -458,7 +459,9 @@ TEST_F(AssetsTest, EverySoundNamedInTheCodeExists)
 
 TEST_F(AssetsTest, SoundsAreShortQuietMonoWavesTheMixerLoads)
 {
-    bool audio = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 2048) == 0;
+    // Opened and closed here, so that later tests find the audio system as they left it.
+    bool subsystem = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    bool audio = subsystem && Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 2048) == 0;
     for (const std::string& rel : manifest().sounds) {
         std::ifstream in(kData / rel, std::ios::binary);
         std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -487,4 +490,6 @@ TEST_F(AssetsTest, SoundsAreShortQuietMonoWavesTheMixerLoads)
     }
     if (audio)
         Mix_CloseAudio();
+    if (subsystem)
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
