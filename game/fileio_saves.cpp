@@ -66,9 +66,6 @@ std::string C_FileIO::getSavePath(unsigned n) const
     return appSuppPath + saveDir + "level" + std::to_string(n);
 }
 
-void C_FileIO::saveLevelState(std::string) {}
-bool C_FileIO::loadSavedLevel(std::string) { return false; }
-void C_FileIO::deleteSavedLevel(unsigned) {}
 
 void C_FileIO::presentSaveDialog()
 {
@@ -85,7 +82,6 @@ void C_FileIO::presentOpenDialog()
     C_System::presentOpenDialog(this, &C_FileIO::handleOpenDialogChoice);
 }
 
-void C_FileIO::handleOpenDialogChoice(std::string) {}
 #ifndef MIRVOK_HAVE_BOARD
 bool C_FileIO::loadSolution(std::string) { return false; }
 #endif

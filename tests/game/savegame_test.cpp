@@ -1,0 +1,211 @@
+// Saved games: save and load give back the same board, a failed or forbidden
+// save says so and keeps the old file, a damaged file never touches the board in
+// play, and a level text file chosen in the open panel is simply loaded.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#include <boost/filesystem.hpp>
+
+#include "framework/board.h"
+#include "framework/entity.h"
+#include "game/game.h"
+#include "game/system.h"
+#include "support/boardtext.h"
+
+namespace fs = boost::filesystem;
+
+namespace
+{
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path.c_str(), std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void writeFile(const std::string& path, const std::string& text)
+{
+    std::ofstream out(path.c_str(), std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+const std::vector<std::string> ROWS = {
+    "xxxxxxxx",
+    "x@ p  cx",
+    "x  0 Hxx",
+    "x m   lx",
+    "xxxxxxxx",
+};
+
+class SaveGameTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char tmpl[] = "/tmp/mirvok-save-XXXXXX";
+        dir = mkdtemp(tmpl);
+        savedSupport = C_FileIO::appSuppPath;
+        C_FileIO::appSuppPath = dir + "/";
+        fs::create_directories(dir + "/save/user");
+        g_Game.fileIO.useDefaultLevels();
+        g_Game.currentLevel = 3;
+        g_Game.setState(STATE_PLAYING);
+        g_Game.setSecretLevel(false);
+        g_Game.setUnnumberedLevel(false);
+        g_Game.recorder.clear();
+        g_Game.recorder.enabled = true;
+        C_System::clearShownMessageBoxes();
+        ASSERT_TRUE(fillBoard(g_Game.board, ROWS));
+        g_Game.board.levelName = "Saved Place";
+        g_Game.board.tileset = "winter";
+        g_Game.board.solution = "RRD ";
+        connectGroup(g_Game.board, 1, {{'b', C_Coord(3, 1)}, {'b', C_Coord(6, 3)}});
+    }
+    void TearDown() override
+    {
+        g_Game.recorder.enabled = false;
+        g_Game.board.clear();
+        C_FileIO::appSuppPath = savedSupport;
+        boost::system::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    std::vector<std::string> messages() const
+    {
+        std::vector<std::string> keys;
+        for (const auto& m : g_Game.recorder.messages)
+            keys.push_back(m.key);
+        return keys;
+    }
+    std::string dir, savedSupport;
+};
+} // namespace
+
+TEST_F(SaveGameTest, LoadGivesBackTheSavedBoard)
+{
+    const std::vector<std::string> before = boardRows(g_Game.board);
+    g_Game.saveLevelState();
+    const std::string path = dir + "/save/level3";
+    ASSERT_TRUE(fs::exists(path));
+
+    fillBoard(g_Game.board, {"@"});
+    g_Game.board.solution = "";
+    ASSERT_TRUE(g_Game.loadSavedLevel());
+    EXPECT_EQ(boardRows(g_Game.board), before);
+    EXPECT_EQ(g_Game.board.solution, "RRD ");
+    EXPECT_EQ(g_Game.board.levelName, "Saved Place");
+    EXPECT_EQ(g_Game.board.tileset, "winter");
+    ASSERT_NE(g_Game.board.getEntityPtr(3, 1), nullptr);
+    EXPECT_EQ(g_Game.board.getEntityPtr(3, 1)->getBuddy(), 1);
+    EXPECT_EQ(g_Game.board.getEntityPtr(6, 3)->getBuddy(), 1);
+    EXPECT_EQ(g_Game.board.getEntityPtr(1, 1)->getBuddy(), -1);
+    for (C_Entity* e : g_Game.board.getEntities())
+        ASSERT_NE(e, nullptr);
+    EXPECT_EQ(messages(), (std::vector<std::string>{"gamesaved", "gameloaded"}));
+}
+
+TEST_F(SaveGameTest, ASaveStoresOnlyTheTimeSinceTheLastLoad)
+{
+    g_Game.board.setStartTime(std::time(nullptr) - 100);
+    g_Game.board.playTime = 5000;
+    g_Game.saveLevelState();
+    EXPECT_GE(g_Game.board.playTime, 100);
+    EXPECT_LT(g_Game.board.playTime, 200);
+    ASSERT_TRUE(g_Game.loadSavedLevel());
+    EXPECT_GE(g_Game.board.playTime, 100);
+    EXPECT_LE(std::difftime(std::time(nullptr), g_Game.board.getStartTime()), 2);
+}
+
+TEST_F(SaveGameTest, SavesThatMustNotHappen)
+{
+    const std::string path = dir + "/save/level3";
+    writeFile(path, "earlier save");
+
+    g_Game.setState(STATE_GAME_OVER); // nothing written, nothing shown
+    g_Game.saveLevelState();
+    g_Game.setState(STATE_PLAYING);
+    EXPECT_TRUE(messages().empty());
+
+    g_Game.setSecretLevel(true);
+    g_Game.saveLevelState();
+    g_Game.setSecretLevel(false);
+
+    g_Game.setUnnumberedLevel(true);
+    g_Game.saveLevelState();
+    g_Game.setUnnumberedLevel(false);
+
+    // The folder is gone: the save cannot be written.
+    g_Game.fileIO.useUserLevels();
+    fs::remove_all(dir + "/save/user");
+    g_Game.saveLevelState();
+    g_Game.fileIO.useDefaultLevels();
+
+    EXPECT_EQ(readFile(path), "earlier save");
+    EXPECT_EQ(messages(), (std::vector<std::string>{"cantsave", "cantsave", "cantsave"}));
+}
+
+TEST_F(SaveGameTest, NoSaveFileLeavesTheBoardAlone)
+{
+    const std::vector<std::string> before = boardRows(g_Game.board);
+    EXPECT_FALSE(g_Game.loadSavedLevel());
+    EXPECT_EQ(boardRows(g_Game.board), before);
+    EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(SaveGameTest, ADamagedSaveFallsBackToTheLevelLoader)
+{
+    const std::string path = dir + "/save/level3";
+    g_Game.saveLevelState();
+    std::string good = readFile(path);
+    // Read as a level file, a cut archive could still hold a player character
+    // somewhere in its board block; without one the fall-back must fail too.
+    good.erase(std::remove(good.begin(), good.end(), '@'), good.end());
+    const std::vector<std::string> damaged = {"", "no archive at all", good.substr(0, good.size() / 2),
+                                              good.substr(0, 40) + "\xff\xfe garbage"};
+    for (const auto& text : damaged)
+    {
+        writeFile(path, text);
+        g_Game.recorder.clear();
+        C_System::clearShownMessageBoxes();
+        EXPECT_FALSE(g_Game.loadSavedLevel());
+        EXPECT_EQ(messages(), std::vector<std::string>{"cantload"});
+        // The file has no player as a level either: the loader says so.
+        ASSERT_EQ(C_System::shownMessageBoxes().size(), 1u);
+        EXPECT_EQ(C_System::shownMessageBoxes()[0].first, "Level design error");
+        EXPECT_EQ(g_Game.board.getPlayerPtr(), nullptr);
+    }
+}
+
+TEST_F(SaveGameTest, ALevelTextFileIsLoadedAsALevel)
+{
+    std::string level = "Plain Text Level\n";
+    for (int y = 0; y < 24; ++y)
+        level += (y == 2 ? std::string("  @ c H") + std::string(25, ' ') : std::string(32, ' ')) + "\n";
+    const std::string path = dir + "/chosen";
+    writeFile(path, level);
+    EXPECT_TRUE(g_Game.fileIO.loadSavedLevel(path));
+    EXPECT_EQ(g_Game.board.levelName, "Plain Text Level");
+    ASSERT_NE(g_Game.board.getPlayerPtr(), nullptr);
+    EXPECT_EQ(g_Game.board.getPlayerPtr()->getPos(), C_Coord(2, 2));
+
+    // Chosen in the open panel: it matches no level, so it has no save slot.
+    g_Game.fileIO.handleOpenDialogChoice(path);
+    EXPECT_EQ(g_Game.board.levelName, "Plain Text Level");
+    EXPECT_TRUE(g_Game.isUnnumberedLevel());
+    g_Game.recorder.clear();
+    g_Game.saveLevelState();
+    EXPECT_EQ(messages(), std::vector<std::string>{"cantsave"});
+}
+
+TEST_F(SaveGameTest, DeletingIsQuietAboutMissingFiles)
+{
+    g_Game.saveLevelState();
+    g_Game.deleteSavedLevel(3);
+    EXPECT_FALSE(fs::exists(dir + "/save/level3"));
+    g_Game.deleteSavedLevel(3);
+    g_Game.deleteSavedLevel(99);
+}
