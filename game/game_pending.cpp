@@ -12,5 +12,3 @@ class C_LevelRecord {};
 #ifndef MIRVOK_HAVE_BOARD
 void C_Game::sendUsageData() {}
 #endif
-void C_Game::setupMenuBoard() {}
-void C_Game::updateMenuBoard() {}

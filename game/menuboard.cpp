@@ -1,0 +1,102 @@
+// The board behind the main menu: a player steered by the computer walks to a
+// chest, eats it, and a new chest appears somewhere it can reach.
+#include <cassert>
+#include <cstdlib>
+#include <iostream>
+
+#include "framework/board.h"
+#include "framework/entity.h"
+#include "game/game.h"
+
+namespace
+{
+// A menu level on which no chest can be placed within reach would otherwise keep
+// drawing cells for ever; after this many tries the board is left as it is.
+const int MAX_PLACEMENTS = 2000;
+
+bool isFree(C_Board& board, int x, int y)
+{
+    return board.getEntityPtr(x, y) == nullptr && board.getEntityPtrG(x, y) == nullptr;
+}
+
+// Draws cells (x first, then y) until one is free; false when none came up.
+bool drawFreeCell(C_Board& board, int& x, int& y)
+{
+    for (int tries = 0; tries < 32 * 24 * 8; ++tries)
+    {
+        x = std::rand() % 32;
+        y = std::rand() % 24;
+        if (isFree(board, x, y))
+            return true;
+    }
+    return false;
+}
+
+// Adds a chest on a free cell from which the player can reach a chest.
+bool placeReachableChest(C_Board& board, C_Entity* player)
+{
+    for (int attempt = 0; attempt < MAX_PLACEMENTS; ++attempt)
+    {
+        int x, y;
+        if (!drawFreeCell(board, x, y))
+            return false;
+        board.addEntity(x, y, 'c');
+        if (!(player->bfs(EID_CHEST) == C_Coord(0, 0)))
+            return true;
+        board.deleteEntity(board.getEntityPtr(x, y), false);
+    }
+    return false;
+}
+} // namespace
+
+void C_Game::setupMenuBoard()
+{
+    fileIO.loadLevel(std::string("levels") + "/" + "menu", menuBoard);
+    for (int attempt = 0; attempt < MAX_PLACEMENTS; ++attempt)
+    {
+        int cx, cy, px, py;
+        if (!drawFreeCell(menuBoard, cx, cy))
+            break;
+        menuBoard.addEntity(cx, cy, 'c');
+        if (!drawFreeCell(menuBoard, px, py))
+        {
+            menuBoard.deleteEntity(menuBoard.getEntityPtr(cx, cy), false);
+            break;
+        }
+        menuBoard.addEntity(px, py, '@');
+        C_Entity* player = menuBoard.getEntityPtr(px, py);
+        if (!(player->bfs(EID_CHEST) == C_Coord(0, 0)))
+            return;
+        menuBoard.deleteEntity(menuBoard.getEntityPtr(cx, cy), false);
+        menuBoard.deleteEntity(player, false);
+    }
+    std::clog << "The menu board has no place for a chest the player can reach.\n";
+}
+
+void C_Game::updateMenuBoard()
+{
+    menuBoard.updateObjects();
+    C_Entity* player = menuBoard.getPlayerPtr();
+    if (player == nullptr)
+    {
+        // The set-up found no place for the player; there is nothing to steer.
+        std::clog << "menuBoard.getPlayerPtr() != NULL\n";
+        return;
+    }
+    const C_Coord step = player->bfs(EID_CHEST);
+    const C_Coord target = player->getPos() + step;
+    bool ate = false;
+    if (menuBoard.getEntityType(target.x, target.y) == EID_CHEST && !(step == C_Coord(0, 0)))
+    {
+        menuBoard.deleteEntity(menuBoard.getEntityPtr(target.x, target.y), false);
+        ate = true;
+    }
+    player->finalMove(step.x, step.y, true);
+    if (!ate)
+        return;
+    placeReachableChest(menuBoard, player);
+    const std::vector<C_Entity*> all = menuBoard.getEntities();
+    for (C_Entity* e : all)
+        if (e != nullptr)
+            e->init();
+}

@@ -1,0 +1,118 @@
+// The main-menu board: a chest and a player placed so that the player can reach
+// the chest, then the player walking to it and a new chest appearing.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <unistd.h>
+
+#include <boost/filesystem.hpp>
+
+#include "framework/board.h"
+#include "framework/entity.h"
+#include "game/game.h"
+#include "support/boardtext.h"
+
+namespace fs = boost::filesystem;
+
+namespace
+{
+int countType(C_Board& board, int id)
+{
+    int n = 0;
+    for (C_Entity* e : board.getEntities(id))
+        if (board.getEntityPtr(e->getPosX(), e->getPosY()) == e)
+            ++n;
+    return n;
+}
+
+// Runs each test inside a resource folder of its own holding only "levels/menu".
+class MenuBoardTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+        char tmpl[] = "/tmp/mirvok-menu-XXXXXX";
+        dir = mkdtemp(tmpl);
+        fs::create_directories(dir + "/levels");
+        std::ofstream menu((dir + "/levels/menu").c_str(), std::ios::binary);
+        menu << "Menu\n";
+        for (int y = 0; y < 24; ++y)
+        {
+            std::string row(32, ' ');
+            if (y == 0 || y == 23)
+                row = std::string(32, 'x');
+            row[0] = row[31] = 'x';
+            if (y == 12)
+                row.replace(4, 10, "xxxxxxxxxx");
+            menu << row << "\n";
+        }
+        menu.close();
+        ASSERT_EQ(chdir(dir.c_str()), 0);
+        g_Game.fileIO.useDefaultLevels();
+        g_Game.setState(STATE_MAIN_MENU);
+    }
+    void TearDown() override
+    {
+        g_Game.menuBoard.clear();
+        g_Game.setState(STATE_PLAYING);
+        ASSERT_EQ(chdir(cwd), 0);
+        boost::system::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    char cwd[4096];
+    std::string dir;
+};
+} // namespace
+
+TEST_F(MenuBoardTest, SetUpPlacesAReachableChestAndThePlayer)
+{
+    for (unsigned seed : {1u, 7u, 12345u})
+    {
+        std::srand(seed);
+        g_Game.setupMenuBoard();
+        C_Board& board = g_Game.menuBoard;
+        EXPECT_EQ(countType(board, EID_CHEST), 1) << seed;
+        ASSERT_NE(board.getPlayerPtr(), nullptr) << seed;
+        EXPECT_NE(board.getPlayerPtr()->bfs(EID_CHEST), C_Coord(0, 0)) << seed;
+        C_Entity* player = board.getPlayerPtr();
+        EXPECT_EQ(board.getEntityPtrG(player->getPosX(), player->getPosY()), nullptr);
+    }
+}
+
+TEST_F(MenuBoardTest, ThePlayerWalksToTheChestAndEatsIt)
+{
+    std::srand(3);
+    g_Game.setupMenuBoard();
+    C_Board& board = g_Game.menuBoard;
+    C_Entity* player = board.getPlayerPtr();
+    ASSERT_NE(player, nullptr);
+    C_Coord chest = board.getEntities(EID_CHEST).back()->getPos();
+    bool ate = false;
+    for (int step = 0; step < 200 && !ate; ++step)
+    {
+        const C_Coord before = player->getPos();
+        g_Game.updateMenuBoard();
+        const C_Coord after = player->getPos();
+        EXPECT_EQ(std::abs(after.x - before.x) + std::abs(after.y - before.y), 1);
+        if (after == chest)
+        {
+            ate = true;
+            EXPECT_EQ(board.getEntityPtr(chest.x, chest.y), player);
+            ASSERT_EQ(countType(board, EID_CHEST), 1);
+            EXPECT_NE(player->bfs(EID_CHEST), C_Coord(0, 0));
+        }
+    }
+    EXPECT_TRUE(ate);
+}
+
+TEST_F(MenuBoardTest, AnUnreachableChestLeavesThePlayerStanding)
+{
+    C_Board& board = g_Game.menuBoard;
+    ASSERT_TRUE(fillBoard(board, {"xxxxx    ", "x@x c    ", "xxxxx    "}));
+    const C_Coord before = board.getPlayerPtr()->getPos();
+    g_Game.updateMenuBoard();
+    EXPECT_EQ(board.getPlayerPtr()->getPos(), before);
+    EXPECT_EQ(countType(board, EID_CHEST), 1);
+}
