@@ -64,6 +64,7 @@ void C_GameRecorder::clear()
     messages.clear();
     deaths.clear();
     captions.clear();
+    events.clear();
     redraws = 0;
     delayedMs = 0;
 }
@@ -103,6 +104,8 @@ C_Game::~C_Game()
 
 void C_Game::setState(unsigned s)
 {
+    if (recorder.enabled)
+        recorder.events.push_back("state " + std::to_string(s));
     previousState = state;
     state = s;
 }
@@ -249,7 +252,10 @@ void C_Game::showMessage(const std::string& key, int frames)
     message = key;
     messageFrames = frames;
     if (recorder.enabled)
+    {
         recorder.messages.push_back({key, frames});
+        recorder.events.push_back("message " + key);
+    }
 }
 
 // ---------------------------------------------------------------- forwarders
@@ -268,7 +274,10 @@ void C_Game::playSound(const std::string& file)
     if (effectsMuted())
         return;
     if (recorder.enabled)
+    {
         recorder.sounds.push_back(file);
+        recorder.events.push_back("sound " + file);
+    }
 #ifdef MIRVOK_HAVE_SOUND
     soundBank->playSound(file);
 #endif
@@ -277,7 +286,10 @@ void C_Game::playSound(const std::string& file)
 void C_Game::delay(unsigned ms)
 {
     if (recorder.enabled)
+    {
         recorder.delayedMs += ms;
+        recorder.events.push_back("delay " + std::to_string(ms));
+    }
     if (skipDelays)
         return;
     SDL_Delay(ms);
@@ -339,7 +351,10 @@ void C_Game::animateTileOverSpace(C_Entity* entity, const std::string& image, in
     if (effectsMuted())
         return;
     if (recorder.enabled)
+    {
         recorder.animations.push_back({image, steps, ms, reverse, false, entity});
+        recorder.events.push_back("animation " + image);
+    }
 #if defined(MIRVOK_HAVE_GRAPHICS) && defined(MIRVOK_HAVE_BOARD)
     C_Graphics::animateTileOverSpace(entity, image, steps, ms, rectA, rectB, step, reverse, &board);
 #else
@@ -353,7 +368,10 @@ void C_Game::queueAnimation(C_Entity* entity, const std::string& image, int step
     if (effectsMuted())
         return;
     if (recorder.enabled)
+    {
         recorder.animations.push_back({image, steps, ms, reverse, true, entity});
+        recorder.events.push_back("queued " + image);
+    }
 #if defined(MIRVOK_HAVE_GRAPHICS) && defined(MIRVOK_HAVE_BOARD)
     C_Graphics::queueAnimation(entity, image, steps, ms, rectA, rectB, step, reverse, &board);
 #else
@@ -613,7 +631,10 @@ void C_Game::playerDied(const std::string& image, int steps, int ms, const C_Rec
     setState(STATE_GAME_OVER);
     ++deathCount;
     if (recorder.enabled)
+    {
         recorder.deaths.push_back({image, steps, ms});
+        recorder.events.push_back("death " + image);
+    }
     // A death while the played level is being set up (a piece's first trace
     // kills the player where he starts): the loader stops its walk and the
     // game-over screen follows. Reloading here would load, kill and reload again
@@ -630,9 +651,13 @@ void C_Game::playerDied(const std::string& image, int steps, int ms, const C_Rec
 #ifdef MIRVOK_HAVE_GRAPHICS
     C_Graphics::saveScreenshot(false);
 #endif
+    if (recorder.enabled)
+        recorder.events.push_back("usage");
     sendUsageData();
     delay(250);
     clearEventQueue();
+    if (recorder.enabled)
+        recorder.events.push_back("reload");
     restartLevel();
 }
 

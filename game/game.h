@@ -80,6 +80,9 @@ struct C_GameRecorder
     std::vector<Message> messages;
     std::vector<Death> deaths;
     std::vector<std::string> captions;
+    // Everything above in the order asked: "sound death.wav", "state 4",
+    // "animation animations/firedeath.png", "death", "delay 250", "reload" ...
+    std::vector<std::string> events;
     int redraws = 0;
     long delayedMs = 0;
 

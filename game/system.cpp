@@ -180,13 +180,19 @@ std::string C_System::supportDir()
 
 std::string C_System::getSupportDirPath()
 {
-    std::string exeDir;
-    if (char* base = SDL_GetBasePath())
+    // Found once: the start-up asks twice, the second time from inside the
+    // folder, where the working-folder fallback would no longer see it.
+    static std::string resources;
+    if (resources.empty())
     {
-        exeDir = base;
-        SDL_free(base);
+        std::string exeDir;
+        if (char* base = SDL_GetBasePath())
+        {
+            exeDir = base;
+            SDL_free(base);
+        }
+        resources = findResourceDir(exeDir);
     }
-    const std::string resources = findResourceDir(exeDir);
     if (resources.empty())
     {
         std::clog << "The resource folder (data/ with levels/ and images/) was not found.\n";
