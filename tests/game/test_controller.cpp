@@ -30,7 +30,17 @@ public:
         g_Game.playerDied("firedeath.png", 4, 50);
     }
 };
-register_factory<C_TestKiller> registerTestKiller;
+
+// Listed in the alphabet only while a test that needs it runs.
+struct KillerInAlphabet
+{
+    KillerInAlphabet()
+    {
+        FactorySingleton::get()[C_TestKiller::getChars()] =
+            boost::shared_ptr<factory>(new generic_factory<C_TestKiller>());
+    }
+    ~KillerInAlphabet() { FactorySingleton::get().erase(C_TestKiller::getChars()); }
+};
 
 // The controller with a private resource folder, the built-in set in use and the
 // recorder on; everything is put back afterwards.
@@ -253,6 +263,7 @@ TEST_F(Controller, DeathDuringTheLoadersInitWalkStopsIt)
 {
     // Two pieces that kill at once: the first death ends the walk, and the
     // level is not reloaded from inside its own load.
+    KillerInAlphabet killer;
     tmp.write("levels/level1", levelText("Trap", {"@\x7f\x7f"}));
     g_Game.setCurrentLevel(1);
     g_Game.setState(STATE_PLAYING);
@@ -265,6 +276,7 @@ TEST_F(Controller, DeathDuringTheLoadersInitWalkStopsIt)
 
 TEST_F(Controller, PiecesOfAPreviewBoardCannotTouchTheGame)
 {
+    KillerInAlphabet killer;
     tmp.write("levels/level2", levelText("Trap", {"@\x7f"}));
     g_Game.setState(STATE_LEVEL_SELECT);
     C_Board preview;
