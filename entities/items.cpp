@@ -1,12 +1,15 @@
+// Chests, stairs, goals, pickaxes, fire, holes and ice. Their rules live
+// mostly in the pieces that meet them (player, blocks, balls).
 #include "entities/items.h"
 #include "framework/archive.h"
 #include "framework/board.h"
 #include "game/game.h"
 
+// ---------------------------------------------------------------- chest
+
 C_Chest::C_Chest(int x, int y, char ch, C_Board* board)
-    : C_Entity(x, y, board), open(true)
+    : C_Entity(x, y, board), open(ch != 'C')
 {
-    open = (ch != 'C');
 }
 
 C_Chest::C_Chest()
@@ -14,15 +17,27 @@ C_Chest::C_Chest()
 {
 }
 
-template <class Archive> void C_Chest::serialize(Archive& ar, const unsigned int /*version*/)
+C_DrawList C_Chest::getDrawList(C_Rect src, C_Rect dst)
 {
-    ar & boost::serialization::base_object<C_Entity>(*this);
+    // Column 0 open, 1 closed on a goal, 2 closed elsewhere.
+    if (!open)
+        src.x = src.w * (board->getEntityTypeG(pos) == EID_GOAL ? 1 : 2);
+    return C_DrawList(src, dst, getImage());
 }
 
-C_Stairs::C_Stairs(int x, int y, char ch, C_Board* board)
-    : C_Entity(x, y, board), secret(false)
+template <class Archive> void C_Chest::serialize(Archive& ar, const unsigned int version)
 {
-    secret = (ch == '"');
+    ar & boost::serialization::base_object<C_Entity>(*this);
+    // Saves from before closed chests existed hold open ones.
+    if (version >= 10)
+        ar & open;
+}
+
+// ---------------------------------------------------------------- stairs
+
+C_Stairs::C_Stairs(int x, int y, char ch, C_Board* board)
+    : C_Entity(x, y, board), secret(ch == '"')
+{
 }
 
 C_Stairs::C_Stairs()
@@ -32,13 +47,30 @@ C_Stairs::C_Stairs()
 
 bool C_Stairs::onGround()
 {
-    return secret && (g_Game.currentLevel == 14 || g_Game.getState() == 5);
+    // Asked when the piece is placed: the secret way out exists only in level 14
+    // (and is shown on the level-select previews).
+    return secret && (g_Game.currentLevel == 14 || g_Game.getState() == STATE_LEVEL_SELECT);
 }
 
-template <class Archive> void C_Stairs::serialize(Archive& ar, const unsigned int /*version*/)
+C_DrawList C_Stairs::getDrawList(C_Rect src, C_Rect dst)
 {
-    ar & boost::serialization::base_object<C_Entity>(*this);
+    // Once the level is complete every stairs piece shows the owl gone down.
+    if (g_Game.getState() == STATE_LEVEL_COMPLETE)
+    {
+        src.x = 3 * src.w;
+        return C_DrawList(src, dst, "animations/owlstairs.png");
+    }
+    return C_DrawList(src, dst, getImage());
 }
+
+template <class Archive> void C_Stairs::serialize(Archive& ar, const unsigned int version)
+{
+    (void)version;
+    ar & boost::serialization::base_object<C_Entity>(*this);
+    ar & secret;
+}
+
+// ---------------------------------------------------------------- goal
 
 C_Goal::C_Goal(int x, int y, char ch, C_Board* board)
     : C_Entity(x, y, board)
@@ -56,14 +88,36 @@ bool C_Goal::onGround()
     return true;
 }
 
-void C_Goal::updateGoals(C_Board* /*board*/)
+void C_Goal::updateGoals(C_Board* board)
 {
+    const std::vector<C_Entity*>& goals = board->getEntities(EID_GOAL);
+    if (goals.empty())
+        return;
+    for (C_Entity* goal : goals)
+        if (board->getEntityType(goal->getPos()) != EID_CHEST)
+            return;
+    g_Game.playSound("pushbutton0.wav");
+    // Removing a goal changes the goal list only; the chest list is walked.
+    const std::vector<C_Entity*> chests = board->getEntities(EID_CHEST);
+    for (C_Entity* e : chests)
+    {
+        C_Chest* chest = static_cast<C_Chest*>(e);
+        if (chest->isOpen())
+            continue;
+        chest->unlock();
+        C_Entity* under = board->getEntityPtrG(chest->getPos());
+        if (under != nullptr && under->getId() == EID_GOAL)
+            board->deleteEntity(under, true);
+    }
 }
 
-template <class Archive> void C_Goal::serialize(Archive& ar, const unsigned int /*version*/)
+template <class Archive> void C_Goal::serialize(Archive& ar, const unsigned int version)
 {
+    (void)version;
     ar & boost::serialization::base_object<C_Entity>(*this);
 }
+
+// ---------------------------------------------------------------- pickaxe
 
 C_Pickaxe::C_Pickaxe(int x, int y, char ch, C_Board* board)
     : C_Entity(x, y, board)
@@ -76,10 +130,13 @@ C_Pickaxe::C_Pickaxe()
 {
 }
 
-template <class Archive> void C_Pickaxe::serialize(Archive& ar, const unsigned int /*version*/)
+template <class Archive> void C_Pickaxe::serialize(Archive& ar, const unsigned int version)
 {
+    (void)version;
     ar & boost::serialization::base_object<C_Entity>(*this);
 }
+
+// ---------------------------------------------------------------- fire
 
 C_Animation C_Fire::animation(2);
 
@@ -94,10 +151,13 @@ C_Fire::C_Fire()
 {
 }
 
-template <class Archive> void C_Fire::serialize(Archive& ar, const unsigned int /*version*/)
+template <class Archive> void C_Fire::serialize(Archive& ar, const unsigned int version)
 {
+    (void)version;
     ar & boost::serialization::base_object<C_Entity>(*this);
 }
+
+// ---------------------------------------------------------------- hole
 
 C_Hole::C_Hole(int x, int y, char ch, C_Board* board)
     : C_Entity(x, y, board)
@@ -110,10 +170,13 @@ C_Hole::C_Hole()
 {
 }
 
-template <class Archive> void C_Hole::serialize(Archive& ar, const unsigned int /*version*/)
+template <class Archive> void C_Hole::serialize(Archive& ar, const unsigned int version)
 {
+    (void)version;
     ar & boost::serialization::base_object<C_Entity>(*this);
 }
+
+// ---------------------------------------------------------------- ice
 
 C_Animation C_Ice::animation(2);
 
@@ -133,8 +196,22 @@ bool C_Ice::onGround()
     return true;
 }
 
-template <class Archive> void C_Ice::serialize(Archive& ar, const unsigned int /*version*/)
+C_DrawList C_Ice::getDrawList(C_Rect src, C_Rect dst)
 {
+    C_Rect frame = src;
+    frame.x = src.w * animation.getSteps();
+    animation.increment();
+    C_DrawList list(frame, dst, getImage());
+    // An edge on every side without ice; beyond the board counts as without.
+    for (int i = 0; i < 4; ++i)
+        if (board->getEntityTypeG(pos + DIRS[i]) != EID_ICE)
+            list.append(C_Rect(i * src.w, src.h, src.w, src.h), dst, getImage());
+    return list;
+}
+
+template <class Archive> void C_Ice::serialize(Archive& ar, const unsigned int version)
+{
+    (void)version;
     ar & boost::serialization::base_object<C_Entity>(*this);
 }
 

@@ -3,6 +3,8 @@
 
 #include "framework/entity.h"
 
+// Collected by walking into it while open; a closed chest is a block that is
+// pushed onto a goal.
 class C_Chest : public C_Entity
 {
 public:
@@ -12,7 +14,10 @@ public:
     static std::string getChars() { return "cC"; }
     int getId() override { return EID_CHEST; }
     std::string getImage() override { return "tiles/chest.png"; }
+    bool canPass(int groundId) override { return groundId == EID_SEA; }
+    C_DrawList getDrawList(C_Rect src, C_Rect dst) override;
     bool isOpen() const { return open; }
+    void unlock() { open = true; }
     void setOpen(bool o) { open = o; }
 
     template <class Archive> void serialize(Archive& ar, const unsigned int version);
@@ -22,6 +27,8 @@ protected:
     bool open;
 };
 
+// The way out once every chest is collected. Secret stairs lie in the ground
+// layer in level 14 and lead to the secret level; elsewhere they are ordinary.
 class C_Stairs : public C_Entity
 {
 public:
@@ -32,6 +39,7 @@ public:
     int getId() override { return EID_STAIRS; }
     std::string getImage() override { return "tiles/stairs.png"; }
     bool onGround() override;
+    C_DrawList getDrawList(C_Rect src, C_Rect dst) override;
     bool isSecret() const { return secret; }
 
     template <class Archive> void serialize(Archive& ar, const unsigned int version);
@@ -41,6 +49,7 @@ protected:
     bool secret;
 };
 
+// A floor mark: when every goal holds a chest, the closed chests open.
 class C_Goal : public C_Entity
 {
 public:
@@ -60,6 +69,7 @@ protected:
     friend class boost::serialization::access;
 };
 
+// Pickaxe, fire and hole are passive: the piece that meets them decides.
 class C_Pickaxe : public C_Entity
 {
 public:
@@ -111,6 +121,7 @@ protected:
     friend class boost::serialization::access;
 };
 
+// The floor on which the move rules make pieces slide.
 class C_Ice : public C_Entity
 {
 public:
@@ -121,6 +132,7 @@ public:
     int getId() override { return EID_ICE; }
     std::string getImage() override { return "tiles/ice.png"; }
     bool onGround() override;
+    C_DrawList getDrawList(C_Rect src, C_Rect dst) override;
     static C_Animation* getAnimationS() { return &animation; }
     C_Animation* getAnimation() override { return &animation; }
 

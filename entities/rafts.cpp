@@ -36,3 +36,6 @@ template <class Archive> void C_SeaMonster::serialize(Archive& ar, const unsigne
 
 BOOST_CLASS_EXPORT_IMPLEMENT(C_Raft)
 BOOST_CLASS_EXPORT_IMPLEMENT(C_SeaMonster)
+
+// Saved players of older versions hold a raft pointer, read in player.cpp.
+template void C_Raft::serialize<boost::archive::text_iarchive>(boost::archive::text_iarchive&, const unsigned int);

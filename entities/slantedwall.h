@@ -3,6 +3,8 @@
 
 #include "framework/entity.h"
 
+// A diagonal wall in the ground layer. Nothing stands on it; balls, balloons,
+// icy blocks, arrows, fireballs and beams follow its slope instead.
 class C_SlantedWall : public C_Entity
 {
 public:
@@ -13,6 +15,8 @@ public:
     int getId() override { return EID_SLANTEDWALL; }
     std::string getImage() override { return "tiles/slantedwalls.png"; }
     bool onGround() override;
+    void toggle(C_Entity* activator) override;
+    C_DrawList getDrawList(C_Rect src, C_Rect dst) override;
     // +1 for a wall from top left to bottom right, -1 for the other slope.
     int getXDir() const { return xDir; }
 
