@@ -275,24 +275,34 @@ def _seamonsterdeath(p, i, n):
 def _colddeath(p, i, n):
     _owl_at(p, 16, 16, 1, eyes="open" if i == 0 else "dead", tint=["#8a5a34", "#7a7a90", "#9ab0c8", "#b0c8e0"][i])
     if i >= 1:
-        a = [0, 90, 170, 220][i]
+        a = [0, 70, 110, 140][i]
         p.rect(2, 2, 30, 31, (200, 235, 255, a), "#6aa8d0", 1.5, r=3)
-        p.poly([(5, 5), (16, 5), (5, 16)], (255, 255, 255, min(255, a)), None)
+        p.poly([(5, 5), (16, 5), (5, 16)], (255, 255, 255, a + 60), None)
+        for k in range(i):
+            x = 6 + k * 9
+            p.poly([(x, 31), (x + 2, 25 - k), (x + 4, 31)], (220, 245, 255, 230), "#6aa8d0", 1)
 
 
 def _impact(p, i, n, horizontal, owl_first, thing):
     """A ball or arrow coming from the next cell into the owl's cell.
 
     The owl stands in the second cell when owl_first is False."""
-    t = min(1.0, i / 2.0)
+    # the thing travels from its cell to the owl's edge, the owl is knocked flat
+    reach = [0.0, 0.45, 0.62, 0.62][i]
     if horizontal:
         owl_c, thing_c0 = ((16, 16), (48, 16)) if owl_first else ((48, 16), (16, 16))
     else:
         owl_c, thing_c0 = ((16, 16), (16, 48)) if owl_first else ((16, 48), (16, 16))
-    squash = 1 - 0.25 * max(0, i - 1)
-    _owl_at(p, owl_c[0], owl_c[1] + (1 - squash) * 8, squash, eyes="open" if i < 2 else "dead")
-    tx = thing_c0[0] + (owl_c[0] - thing_c0[0]) * t * 0.8
-    ty = thing_c0[1] + (owl_c[1] - thing_c0[1]) * t * 0.8
+    dx = (owl_c[0] - thing_c0[0]) / 32
+    dy = (owl_c[1] - thing_c0[1]) / 32
+    squash = [1.0, 1.0, 0.75, 0.6][i]
+    # the owl is pushed away from the hit and shrinks towards the far side
+    ox, oy = owl_c[0] + dx * (1 - squash) * 14, owl_c[1] + dy * (1 - squash) * 14
+    if not horizontal and dy < 0:
+        oy = owl_c[1] - (1 - squash) * 14
+    _owl_at(p, ox, oy + (0 if not horizontal else (1 - squash) * 8), squash, eyes="open" if i < 2 else "dead")
+    tx = thing_c0[0] + (owl_c[0] - thing_c0[0]) * reach
+    ty = thing_c0[1] + (owl_c[1] - thing_c0[1]) * reach
     p.stamp(thing, tx, ty, 1.0)
     if i >= 2:
         for k in range(6):

@@ -78,29 +78,46 @@ class Pen:
         """Stroke width in canvas pixels; thicker in previews."""
         if units <= 0:
             return 0
-        f = 2.2 if self.small else 1.0
-        return max(1, int(round(units * self.k * f)))
+        if self.small:
+            # at least about one output pixel, or thin lines vanish in previews
+            return max(2, int(round(units * self.k)))
+        return max(1, int(round(units * self.k)))
 
     def box(self, x0, y0, x1, y1):
         a, b = self.p(x0, y0), self.p(x1, y1)
         return [a[0], a[1], b[0] - 1, b[1] - 1]
 
+    def _on(self, *colours):
+        """The drawing surface for these colours: translucent ones go on a
+        layer that is blended in afterwards (PIL writes them unblended)."""
+        if self.img is not None and any(c is not None and rgb(c)[3] < 255 for c in colours):
+            layer = Image.new("RGBA", self.img.size, (0, 0, 0, 0))
+            return layer, ImageDraw.Draw(layer)
+        return None, self.d
+
+    def _done(self, layer):
+        if layer is not None:
+            self.img.alpha_composite(layer)
+
     def rect(self, x0, y0, x1, y1, fill=None, outline=INK, width=2, r=0):
         if outline is not None and width == 0:
             outline = None
         bx = self.box(x0, y0, x1, y1)
+        layer, d = self._on(fill, outline)
         if r > 0:
-            self.d.rounded_rectangle(bx, radius=r * self.k, fill=fill, outline=outline,
-                                     width=self.w(width) if outline else 0)
+            d.rounded_rectangle(bx, radius=r * self.k, fill=fill, outline=outline,
+                                width=self.w(width) if outline else 0)
         else:
-            self.d.rectangle(bx, fill=fill, outline=outline,
-                             width=self.w(width) if outline else 0)
+            d.rectangle(bx, fill=fill, outline=outline, width=self.w(width) if outline else 0)
+        self._done(layer)
 
     def ellipse(self, x0, y0, x1, y1, fill=None, outline=INK, width=2):
         if outline is not None and width == 0:
             outline = None
-        self.d.ellipse(self.box(x0, y0, x1, y1), fill=fill, outline=outline,
-                       width=self.w(width) if outline else 0)
+        layer, d = self._on(fill, outline)
+        d.ellipse(self.box(x0, y0, x1, y1), fill=fill, outline=outline,
+                  width=self.w(width) if outline else 0)
+        self._done(layer)
 
     def circle(self, cx, cy, r, fill=None, outline=INK, width=2):
         self.ellipse(cx - r, cy - r, cx + r, cy + r, fill, outline, width)
@@ -108,19 +125,29 @@ class Pen:
     def poly(self, pts, fill=None, outline=INK, width=2):
         q = self.pts(pts)
         if fill is not None:
-            self.d.polygon(q, fill=fill)
+            layer, d = self._on(fill)
+            d.polygon(q, fill=fill)
+            self._done(layer)
         if outline is not None and width > 0:
-            self.d.line(q + [q[0]], fill=outline, width=self.w(width), joint="curve")
+            layer, d = self._on(outline)
+            d.line(q + [q[0]], fill=outline, width=self.w(width), joint="curve")
+            self._done(layer)
 
     def line(self, pts, fill=INK, width=2):
-        self.d.line(self.pts(pts), fill=fill, width=self.w(width), joint="curve")
+        layer, d = self._on(fill)
+        d.line(self.pts(pts), fill=fill, width=self.w(width), joint="curve")
+        self._done(layer)
 
     def arc(self, x0, y0, x1, y1, start, end, fill=INK, width=2):
-        self.d.arc(self.box(x0, y0, x1, y1), start, end, fill=fill, width=self.w(width))
+        layer, d = self._on(fill)
+        d.arc(self.box(x0, y0, x1, y1), start, end, fill=fill, width=self.w(width))
+        self._done(layer)
 
     def pieslice(self, x0, y0, x1, y1, start, end, fill, outline=INK, width=2):
-        self.d.pieslice(self.box(x0, y0, x1, y1), start, end, fill=fill,
-                        outline=outline, width=self.w(width) if outline else 0)
+        layer, d = self._on(fill, outline)
+        d.pieslice(self.box(x0, y0, x1, y1), start, end, fill=fill,
+                   outline=outline, width=self.w(width) if outline else 0)
+        self._done(layer)
 
     def arrow(self, cx, cy, dx, dy, size, fill, outline=INK, width=2, shaft=True):
         """A bold arrow centred at (cx, cy) pointing along (dx, dy)."""
@@ -131,6 +158,17 @@ class Pen:
                 [(s * 0.7, 0), (-s * 0.5, -s * 0.85), (-s * 0.5, s * 0.85)]
         self.poly([(cx + x * dx - y * dy, cy + x * dy + y * dx) for x, y in shape],
                   fill, outline, width)
+
+    def glyph(self, rows, palette, turn=0):
+        """Pixel art for the 8-pixel previews: rows of 8 characters, each a
+        key of palette (or '.' for nothing), turned by quarter turns clockwise."""
+        g = [list(r) for r in rows]
+        for _ in range(turn % 4):
+            g = [list(r) for r in zip(*g[::-1])]
+        for y, row in enumerate(g):
+            for x, ch in enumerate(row):
+                if ch in palette:
+                    self.rect(x * 4, y * 4, x * 4 + 4, y * 4 + 4, palette[ch], None, 0)
 
     def stamp(self, fn, cx=16, cy=16, scale=1.0, angle=0, opacity=1.0, span=32):
         """Draw fn(pen) on a fresh span x span unit canvas, then scale, turn and

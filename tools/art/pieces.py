@@ -39,6 +39,45 @@ def set_theme(name):
 GOLD = "#f2c230"
 DIRV = {"up": (0, -1), "right": (1, 0), "down": (0, 1), "left": (-1, 0)}
 
+# Pixel art for the 8-pixel previews of pieces whose direction matters; all
+# drawn pointing right and turned.
+G_ARROW = ["........",
+           "....t...",
+           "....tt..",
+           "#aaattt.",
+           "#aaattt.",
+           "....tt..",
+           "....t...",
+           "........"]
+G_CHEVRON = ["........",
+             "#...#...",
+             "##..##..",
+             "###.###.",
+             "###.###.",
+             "##..##..",
+             "#...#...",
+             "........"]
+G_BIG_ARROW = ["........",
+               "...#....",
+               "...##...",
+               ".#####..",
+               ".#####..",
+               "...##...",
+               "...#....",
+               "........"]
+G_LASER = ["........",
+           ".####...",
+           ".#oo##..",
+           ".#oorrr.",
+           ".#oorrr.",
+           ".#oo##..",
+           ".####...",
+           "........"]
+
+
+def turn_of(d):
+    return {(1, 0): 0, (0, 1): 1, (-1, 0): 2, (0, -1): 3}[tuple(d)]
+
 # ---------------------------------------------------------------- the owl
 
 
@@ -616,11 +655,18 @@ def turret(p, c, r):
 def fireball_shape(p, d, frame):
     dx, dy = d
     px, py = -dy, dx
-    w = 2 if frame else -2
+    w = 2.5 if frame else -2.5
+    # a flickering flame tail behind the ball
     tail = [(16 + dx * 4 + px * 7, 16 + dy * 4 + py * 7),
-            (16 - dx * 14 + px * w, 16 - dy * 14 + py * w),
+            (16 - dx * 6 + px * (6 + w), 16 - dy * 6 + py * (6 + w)),
+            (16 - dx * 9 + px * 2, 16 - dy * 9 + py * 2),
+            (16 - dx * 15 + px * w, 16 - dy * 15 + py * w),
+            (16 - dx * 9 - px * 2, 16 - dy * 9 - py * 2),
+            (16 - dx * 6 - px * (6 - w), 16 - dy * 6 - py * (6 - w)),
             (16 + dx * 4 - px * 7, 16 + dy * 4 - py * 7)]
-    p.poly(tail, "#f07a20", INK, 1.3)
+    p.poly(tail, "#e8442a", INK, 1.3)
+    p.poly([(16 + dx * 4 + px * 4, 16 + dy * 4 + py * 4), (16 - dx * 9 + px * w * 0.5, 16 - dy * 9 + py * w * 0.5),
+            (16 + dx * 4 - px * 4, 16 + dy * 4 - py * 4)], "#f79a26", None)
     p.circle(16 + dx * 4, 16 + dy * 4, 7.5, "#f7b030", INK, 1.5)
     p.circle(16 + dx * 5, 16 + dy * 5, 4, "#fff080", None)
 
@@ -647,11 +693,17 @@ def arrow_shape(p, d, colour="#a06a3a"):
 
 def arrows(p, c, r):
     d = {(0, 0): (-1, 0), (1, 0): (1, 0), (0, 1): (0, -1), (1, 1): (0, 1)}[(c, r)]
+    if p.small:
+        p.glyph(G_ARROW, {"#": "#e8e2d2", "a": "#7a4a20", "t": "#c8d2dc"}, turn_of(d))
+        return
     arrow_shape(p, d)
 
 
 def slantedarrows(p, c, r):
     d = DIRV[["up", "left", "right", "down"][c]]
+    if p.small:
+        p.glyph(G_ARROW, {"#": "#e8e2d2", "a": "#7a4a20", "t": "#c8d2dc"}, turn_of(d))
+        return
     tilt = 20 if r == 0 else -20
     p.stamp(lambda q: arrow_shape(q, d), angle=tilt, scale=0.9)
 
@@ -705,6 +757,10 @@ def pushbutton(p, c, r):
             p.circle(16, 16, 4, GOLD, INK, 1)
     elif c < 4:
         d = DIRV[["right", "left", "down", "up"][c]]
+        if p.small:
+            p.glyph(["........", "........", "........", ".......#", ".......#", "........", "........",
+                     "........"], {"#": "#ffdf40"}, turn_of(d))
+            return
         p.arrow(16 + d[0] * 12, 16 + d[1] * 12, d[0], d[1], 4, "#ffdf40", INK, 1.2, shaft=False)
 
 
@@ -865,6 +921,9 @@ def beam_segment(p, a, b, strength=1.0):
 def laser(p, c, r):
     d = {(0, 0): (-1, 0), (1, 0): (1, 0), (0, 1): (0, -1), (1, 1): (0, 1)}[(c, r)]
     dx, dy = d
+    if p.small:
+        p.glyph(G_LASER, {"#": "#2e3038", "o": "#60656f", "r": "#ff3a2a"}, turn_of(d))
+        return
     p.rect(5, 5, 27, 27, "#4a4e58", INK, 1.5, r=4)
     p.rect(8, 8, 24, 24, "#60656f", None, 0, r=3)
     # barrel towards the facing
@@ -963,8 +1022,10 @@ def conveyor(p, c, r, small_axis=None):
     """Belt running in its direction; odd rows are the first belt of a run and
     show the roller at the back."""
     if small_axis is not None:
-        d = (1, 0) if small_axis == 0 else (0, 1)
-        frame, first = 0, False
+        # previews show only the axis: row 0 horizontal, row 1 vertical
+        p.glyph(["........", "kkkkkkkk", "gyggyggy", "gyggyggy", "gyggyggy", "gyggyggy", "kkkkkkkk",
+                 "........"], {"k": "#2a2e34", "g": "#5a6068", "y": "#f0b030"}, small_axis)
+        return
     else:
         d = [(1, 0), (-1, 0), (0, 1), (0, -1)][r // 2]
         frame, first = c, r % 2 == 1
@@ -986,6 +1047,9 @@ def conveyor(p, c, r, small_axis=None):
 def fastforward(p, c, r):
     d = DIRV[["left", "right", "down", "up"][c]]
     p.rect(1, 1, 31, 31, "#55606a", INK, 1.2, r=3)
+    if p.small:
+        p.glyph(G_CHEVRON, {"#": "#ffd23a"}, turn_of(d))
+        return
     bright = "#ffd23a" if r == 0 else "#ff9a2a"
     dim = "#a07a2a" if r == 0 else "#ffd23a"
     p.arrow(16 - d[0] * 6, 16 - d[1] * 6, d[0], d[1], 7, dim, INK, 1, shaft=False)
@@ -1020,6 +1084,14 @@ def crane(p, c, r):
 def gravityshifts(p, c, r):
     p.circle(16, 16, 13, "#6a3ab0", INK, 1.6)
     p.circle(16, 16, 10, "#8a5ad0", None)
+    if p.small:
+        if r < 2:
+            d = ((-1, 0) if r == 0 else (1, 0)) if c == 0 else ((0, -1) if r == 0 else (0, 1))
+            p.glyph(G_BIG_ARROW, {"#": "#ffe040"}, turn_of(d))
+        else:
+            p.glyph(["........", "........", "........", ".##..##.", ".##..##.", "........", "........",
+                     "........"], {"#": "#c8b8e0"}, 0 if c == 0 else 1)
+        return
     if r < 2:
         if c == 0:
             d = (-1, 0) if r == 0 else (1, 0)
@@ -1035,6 +1107,9 @@ def gravityshifts(p, c, r):
 def onewaydoors(p, c, r):
     d = DIRV[["left", "right", "down", "up"][r]]
     p.rect(0.5, 0.5, 31.5, 31.5, "#d8f0d0", "#3a8a3a", 1, r=2)
+    if p.small:
+        p.glyph(G_CHEVRON, {"#": "#1f7a2a"}, turn_of(d))
+        return
     for k in range(3):
         t = -9 + k * 9 + (3 if c else 0)
         if abs(t) > 12:

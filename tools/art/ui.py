@@ -53,8 +53,10 @@ TEXT = {
                       ["Rechercher les mises à jour", "au démarrage ?"]),
     "prefs_usage": (["Send play data", "(level, moves, time, result)?"],
                     ["Envoyer les données de jeu", "(niveau, coups, durée, résultat) ?"]),
-    "credits": ("mirvok · pictures and sounds made by the game's own generators · text in DejaVu Sans",
-                "mirvok · images et sons créés par les générateurs du jeu · texte en DejaVu Sans"),
+    "credits": (["mirvok, a turn-based puzzle game", "pictures and sounds made by its own tools",
+                 "text set in DejaVu Sans"],
+                ["mirvok, un jeu de réflexion au tour par tour", "images et sons créés par ses propres outils",
+                 "texte en DejaVu Sans"]),
     "newversion": ("A new version is available!", "Une nouvelle version est disponible !"),
     "controls_keys": ([("Arrows", "move"), ("Space", "wait a turn"), ("Click", "walk there"),
                        ("R", "restart the level"), ("Q", "save the game"), ("E", "load the saved game"),
@@ -236,7 +238,7 @@ def trophy(d, s, off):
 def arrow_icon(direction):
     def draw(d, s, off):
         u = s / 64
-        pts = [(22, 32), (40, 16), (40, 26), (46, 26), (46, 38), (40, 38), (40, 48)]
+        pts = [(16, 32), (34, 14), (34, 25), (48, 25), (48, 39), (34, 39), (34, 50)]
         if direction > 0:
             pts = [(64 - x, y) for x, y in pts]
         d.polygon([(x * u, y * u) for x, y in pts], fill=CREAM)
@@ -272,14 +274,16 @@ def backgrounds():
 
     ls = floor_pattern(1024, 768, "#e6eef6", "#dce6f0")
     d = ImageDraw.Draw(ls)
-    d.rectangle([0, 0, 1023, 110], fill=(58, 110, 190, 255))
-    d.rectangle([0, 110, 1023, 114], fill=INK)
+    d.rectangle([0, 0, 1023, 134], fill=(58, 110, 190, 255))
+    d.rectangle([0, 134, 1023, 138], fill=INK)
     save(ls.convert("RGB"), "images32/screens/levelselect.png", note="opaque")
 
     # drawn over the last picture of the death: a dark red veil
     go = Image.new("RGBA", (1024, 768), (60, 0, 0, 150))
     d = ImageDraw.Draw(go)
-    d.rectangle([0, 100, 1023, 230], fill=(20, 0, 0, 110))
+    d.rectangle([0, 118, 1023, 272], fill=(40, 0, 0, 200))
+    d.rectangle([0, 118, 1023, 121], fill=(255, 90, 70, 220))
+    d.rectangle([0, 269, 1023, 272], fill=(255, 90, 70, 220))
     save(go, "images32/screens/gameover.png", note="translucent")
 
     # drawn over the last picture of the game: a golden veil with confetti
@@ -339,37 +343,46 @@ def screens_text():
         d = ImageDraw.Draw(img)
         fk, fm = font(19), font(18, bold=False)
         half = (len(keys) + 1) // 2
+        kcol = max(int(fk.getlength(k)) for k, m in keys) + 16
         for i, (k, m) in enumerate(keys):
             col, row = divmod(i, half)
             x, y = 24 + col * 420, 22 + row * 33
             kw = int(fk.getlength(k)) + 16
-            d.rounded_rectangle([x, y, x + kw, y + 27], 6, fill=(58, 110, 190, 255), outline=INK, width=2)
-            d.text((x + kw // 2, y + 14), k, font=fk, fill=CREAM, anchor="mm")
-            d.text((x + kw + 12, y + 14), m, font=fm, fill=INK, anchor="lm")
+            kx = x + (kcol - kw) // 2
+            d.rounded_rectangle([kx, y, kx + kw, y + 27], 6, fill=(58, 110, 190, 255), outline=INK, width=2)
+            d.text((kx + kw // 2, y + 14), k, font=fk, fill=CREAM, anchor="mm")
+            d.text((x + kcol + 12, y + 14), m, font=fit_font(m, 400 - kcol - 24, 18, bold=False), fill=INK,
+                   anchor="lm")
         save(img, folder + "controls.png")
         credits(lang, folder)
         prefs_overlay(lang, folder)
 
 
 def credits(lang, folder):
-    f = font(14, bold=False)
-    line = loc("credits", lang)
-    w = int(f.getlength(line)) + 20
-    img = Image.new("RGBA", (w, 24), (0, 0, 0, 0))
-    d = ImageDraw.Draw(img)
-    d.rounded_rectangle([0, 0, w - 1, 23], 8, fill=(255, 255, 255, 190))
-    d.text((10, 12), line, font=f, fill=INK, anchor="lm")
-    save(img, folder + "menu_credits.png")
-    news = loc("newversion", lang)
-    fb = font(16)
-    w2 = max(w, int(fb.getlength(news)) + 20)
-    img = Image.new("RGBA", (w2, 50), (0, 0, 0, 0))
-    d = ImageDraw.Draw(img)
-    d.rounded_rectangle([0, 0, int(fb.getlength(news)) + 19, 23], 8, fill=(255, 214, 64, 240), outline=INK, width=2)
-    d.text((10, 12), news, font=fb, fill=INK, anchor="lm")
-    d.rounded_rectangle([0, 26, w - 1, 49], 8, fill=(255, 255, 255, 190))
-    d.text((10, 38), line, font=f, fill=INK, anchor="lm")
-    save(img, folder + "menu_credits_new.png")
+    """Bottom-left of the main menu, left of the quit button (which starts at x 347)."""
+    f = font(13, bold=False)
+    lines = loc("credits", lang)
+    w = min(330, max(int(f.getlength(t)) for t in lines) + 20)
+    lh = 16
+
+    def block(extra):
+        h = lh * len(lines) + 8 + (28 if extra else 0)
+        img = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+        d = ImageDraw.Draw(img)
+        y0 = 0
+        if extra:
+            news = loc("newversion", lang)
+            fb = fit_font(news, w - 16, 14)
+            d.rounded_rectangle([0, 0, w - 1, 23], 8, fill=(255, 214, 64, 245), outline=INK, width=2)
+            d.text((w // 2, 12), news, font=fb, fill=INK, anchor="mm")
+            y0 = 28
+        d.rounded_rectangle([0, y0, w - 1, h - 1], 8, fill=(255, 255, 255, 200))
+        for i, t in enumerate(lines):
+            d.text((10, y0 + 4 + lh * i + lh // 2), t, font=fit_font(t, w - 20, 13, bold=(i == 0)), fill=INK,
+                   anchor="lm")
+        return img
+    save(block(False), folder + "menu_credits.png")
+    save(block(True), folder + "menu_credits_new.png")
 
 
 # button sizes the overlay leaves holes for (kept in one place)
@@ -381,7 +394,7 @@ def prefs_overlay(lang, folder):
     """Drawn after the buttons: a panel with the two questions and holes
     where the yes/no buttons and the OK button show through."""
     img = Image.new("RGBA", (1024, 768), (0, 0, 0, 0))
-    pan = panel(840, 520, (255, 250, 238, 245), INK, 24, 3, shine=False)
+    pan = panel(840, 560, (255, 250, 238, 245), INK, 24, 3, shine=False)
     img.alpha_composite(pan, (92, 150))
     d = ImageDraw.Draw(img)
     outlined_text(d, (512, 205), loc("prefs_title", lang), font(48), ACCENT, INK, 4)
