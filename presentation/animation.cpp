@@ -1,5 +1,3 @@
-// Built once the board framework, which holds the geometry types, is in the tree.
-#if __has_include("framework/board.h")
 #include "presentation/animation.h"
 
 #include "entities/doors.h"
@@ -180,5 +178,3 @@ void C_Graphics::flushAnimationQueue()
         }
     }
 }
-
-#endif

@@ -1,5 +1,3 @@
-// Built once the board framework, which holds the geometry types, is in the tree.
-#if __has_include("framework/board.h")
 #include "presentation/graphics.h"
 
 #include <boost/date_time/gregorian/gregorian.hpp>
@@ -408,5 +406,3 @@ void C_Graphics::zoomOut()
     if (gfx != nullptr)
         gfx->zoomOut();
 }
-
-#endif

@@ -1,8 +1,6 @@
 // Board drawing: a board turned into a frame, layer by layer through the
 // pieces' own draw lists, with highlights and the HUD message strip; and the
 // short slide that shows a piece moving to its new cell.
-// Built once the board framework, which holds the geometry types, is in the tree.
-#if __has_include("framework/board.h")
 #include "presentation/graphics.h"
 
 #include <algorithm>
@@ -12,10 +10,7 @@
 #include "framework/entity.h"
 #include "game/game.h"
 #include "presentation/renderer.h"
-#if __has_include("presentation/ui_screen.h")
 #include "presentation/ui_screen.h"
-#define MIRVOK_HAVE_SCREENS 1
-#endif
 
 namespace
 {
@@ -137,12 +132,8 @@ void C_Graphics::animate(C_Entity* piece, C_Screen* screen, C_Board* board)
         return;
     if (board == nullptr)
         board = g_Game.getBoardPtr();
-#ifdef MIRVOK_HAVE_SCREENS
     if (screen != nullptr)
         screen->drawSome(piece, false);
-#else
-    (void)screen;
-#endif
     saveScreenshot(false);
 
     const C_Coord prev = piece->getPrevPos();
@@ -172,5 +163,3 @@ void C_Graphics::animate(C_Entity* piece, C_Screen* screen, C_Board* board)
         g_Game.delay(frameDelay);
     }
 }
-
-#endif

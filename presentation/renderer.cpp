@@ -1,5 +1,3 @@
-// Built once the board framework, which holds the geometry types, is in the tree.
-#if __has_include("framework/board.h")
 #include "presentation/renderer.h"
 
 #include <SDL.h>
@@ -119,5 +117,3 @@ void renderer_window::showMessageBox(const std::string& title, const std::string
 {
     C_System::showMessageBox(title, text);
 }
-
-#endif

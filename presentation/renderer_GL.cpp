@@ -1,5 +1,3 @@
-// Built once the board framework, which holds the geometry types, is in the tree.
-#if __has_include("framework/board.h")
 #include "presentation/renderer_GL.h"
 
 #include <SDL.h>
@@ -435,5 +433,3 @@ void C_GL_Renderer::drawMinimap()
     quad(camera.x + ix, camera.y + iy, camera.w - 2 * ix, camera.h - 2 * iy, MIRRORED);
     glColor4f(1, 1, 1, 1);
 }
-
-#endif

@@ -1,5 +1,3 @@
-// Built once the board framework, which holds the geometry types, is in the tree.
-#if __has_include("framework/board.h")
 #include "presentation/renderer_SDL.h"
 
 #include <SDL.h>
@@ -267,5 +265,3 @@ void C_SDL_Renderer::drawMinimap()
     SDL_Rect d = toSdl(C_Rectf(camera.x + b, camera.y + c, camera.w - b, camera.h - c));
     SDL_RenderCopy(renderer, tex, nullptr, &d);
 }
-
-#endif
