@@ -598,23 +598,40 @@ def evilblock(p, c, r):
 
 
 def serpent(p, facing, frame):
-    dx, dy = DIRV[facing]
-    green = "#3e9a5a"
-    bob = frame * 1.2
-    ring = (255, 255, 255, 170)
-    p.ellipse(3 - bob, 18 - bob / 2, 29 + bob, 30 + bob / 2, None, ring, 1.2)
-    # coils behind the head
-    p.ellipse(16 - dx * 9 - 5, 20 - dy * 4 - 3, 16 - dx * 9 + 5, 20 - dy * 4 + 4, shade(green, 0.8), INK, 1.3)
-    cx, cy = 16 + dx * 3, 15 + dy * 2 - bob
-    p.ellipse(cx - 7, cy - 6, cx + 7, cy + 7, green, INK, 1.5)
-    p.poly([(cx - 5, cy - 5), (cx - 3, cy - 10), (cx, cy - 6), (cx + 3, cy - 10), (cx + 5, cy - 5)],
-           "#e0b030", INK, 1)
-    if facing != "up":
-        ex = 3.2 if dx == 0 else 2
-        for s in (-1, 1):
-            x = cx + dx * 3 + (s * ex if dx == 0 else s * 0.8)
-            p.circle(x, cy - 1, 1.8, "#ffe84a", INK, 0.8)
-        p.line([(cx - 4 + dx * 4, cy + 4), (cx + 4 + dx * 4, cy + 4)], INK, 1.2)
+    """A sea serpent rising out of the water: neck, crest, head towards its way."""
+    green, belly = "#3e9a5a", "#b8d890"
+    bob = frame * 1.5
+    p.ellipse(3, 22, 29, 31, None, (255, 255, 255, 180), 1.3)
+    if facing in ("left", "right"):
+        s_ = -1 if facing == "left" else 1
+        # a hump behind, then the neck curving up into the head
+        p.ellipse(16 - s_ * 12 - 4, 21, 16 - s_ * 12 + 4, 29, green, INK, 1.4)
+        neck = [(16 - s_ * 6, 28), (16 - s_ * 7, 18 - bob), (16 - s_ * 2, 11 - bob), (16 + s_ * 3, 12 - bob),
+                (16 + s_ * 1, 18 - bob), (16 + s_ * 2, 28)]
+        p.poly(neck, green, INK, 1.5)
+        p.line([(16 - s_ * 2, 27), (16 - s_ * 3, 19 - bob)], belly, 2)
+        hx, hy = 16 + s_ * 5, 11 - bob
+        p.ellipse(hx - 7, hy - 5, hx + 7, hy + 4, green, INK, 1.5)
+        p.poly([(hx + s_ * 5, hy - 2), (hx + s_ * 12, hy + 1), (hx + s_ * 5, hy + 3)], green, INK, 1.2)
+        p.line([(hx + s_ * 3, hy + 1.5), (hx + s_ * 11, hy + 1)], INK, 1)
+        p.circle(hx + s_ * 1.5, hy - 1.5, 1.9, "#ffe84a", INK, 0.8)
+        p.poly([(hx - s_ * 3, hy - 4), (hx - s_ * 7, hy - 9), (hx - s_ * 5, hy - 3)], "#e0b030", INK, 1)
+    else:
+        p.ellipse(5, 21, 12, 28, green, INK, 1.4)
+        p.ellipse(20, 21, 27, 28, green, INK, 1.4)
+        p.rect(11, 14 - bob, 21, 28, green, INK, 1.5, r=4)
+        cy = 11 - bob
+        p.ellipse(8, cy - 7, 24, cy + 7, green, INK, 1.5)
+        for sx in (-1, 1):
+            p.poly([(16 + sx * 5, cy - 5), (16 + sx * 10, cy - 11), (16 + sx * 8, cy - 3)], "#e0b030", INK, 1)
+        if facing == "down":
+            p.line([(12, 21 - bob), (12, 27)], belly, 1.5)
+            p.line([(20, 21 - bob), (20, 27)], belly, 1.5)
+            for sx in (-1, 1):
+                p.circle(16 + sx * 3.5, cy - 1, 1.9, "#ffe84a", INK, 0.8)
+            p.arc(11, cy - 1, 21, cy + 5, 20, 160, INK, 1.2)
+        else:
+            p.line([(16, cy - 6), (16, 26)], shade(green, 0.7), 1.5)
 
 
 def shark(p, facing, frame):
@@ -768,27 +785,30 @@ def pushbutton(p, c, r):
 
 
 def door_shape(p, vertical, openness):
-    """openness 0 = shut, 1 = open; the door slides into its two posts."""
+    """openness 0 = shut, 1 = open; the two halves slide into the posts at
+    the ends of the doorway (top and bottom for a vertical door)."""
     def R(x0, y0, x1, y1, **kw):
         if vertical:
             p.rect(x0, y0, x1, y1, **kw)
         else:
             p.rect(y0, x0, y1, x1, **kw)
     post = "#5a5048"
-    R(9, 0, 23, 6, fill=post, outline=INK, width=1.5)
-    R(9, 26, 23, 32, fill=post, outline=INK, width=1.5)
+    R(6, 0, 26, 6, fill=post, outline=INK, width=1.5)
+    R(6, 26, 26, 32, fill=post, outline=INK, width=1.5)
     half = 10 * (1 - openness)
     if half > 0.5:
         wood = "#b06a30"
-        R(11.5, 6, 20.5, 6 + half, fill=wood, outline=INK, width=1.3)
-        R(11.5, 26 - half, 20.5, 26, fill=wood, outline=INK, width=1.3)
-        if half > 6:
-            R(13.5, 7, 18.5, 6 + half - 1, fill=shade(wood, 1.2), outline=None, width=0)
-            R(13.5, 26 - half + 1, 18.5, 25, fill=shade(wood, 1.2), outline=None, width=0)
+        R(8, 6, 24, 6 + half, fill=wood, outline=INK, width=1.5)
+        R(8, 26 - half, 24, 26, fill=wood, outline=INK, width=1.5)
+        if half > 4:
+            for y in (9, 23):
+                if 6 < y < 6 + half or 26 - half < y < 26:
+                    R(8, y - 1, 24, y + 1, fill="#6a6e74", outline=None, width=0)
         if openness == 0:
-            R(14, 14.5, 18, 17.5, fill="#e8c040", outline=INK, width=1)
+            R(12, 14, 20, 18, fill="#2bb3a3", outline=INK, width=1.2)
     else:
-        R(14, 6, 18, 26, fill=(255, 255, 255, 0), outline=None, width=0)
+        # open: the floor shows, with the track the halves run in
+        R(14.5, 6, 17.5, 26, fill=(90, 80, 72, 90), outline=None, width=0)
 
 
 def door(p, c, r):
