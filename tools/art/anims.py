@@ -12,11 +12,11 @@ what happens to it (the stairs under the owl, the hole under the ball).
 import math
 
 import pieces as P
-from artlib import INK, alpha, save, sheet, shade
+from artlib import INK, alpha, rot, save, sheet, shade
 
 # name, frames, drawing(pen, frame, frames); all 32 x 32 frames in one row
 def _owlstairs(p, i, n):
-    P.stairs_shape(p)
+    P.stairs(p, 0, 0)
     if i < 3:
         s = [0.95, 0.7, 0.45][i]
         p.stamp(lambda q: P.owl(q), 16, 15 + i * 2.5, s)
@@ -29,18 +29,23 @@ def _owlstairs(p, i, n):
 def _blockdestroyed(p, i, n):
     if i == 0:
         P.stone_block(p)
-        p.line([(8, 6), (14, 16), (10, 26)], INK, 1.5)
+        for a in (20, 110, 200, 290):
+            r = math.radians(a)
+            p.line([(16, 16), (16 + math.cos(r) * 9, 16 + math.sin(r) * 9),
+                    (16 + math.cos(r + 0.4) * 14, 16 + math.sin(r + 0.4) * 14)], INK, 1.5)
         return
-    spread = i * 4
-    pieces = [((2, 2, 15, 15), -1, -1), ((17, 2, 30, 15), 1, -1), ((2, 17, 15, 30), -1, 1), ((17, 17, 30, 30), 1, 1)]
-    for (x0, y0, x1, y1), dx, dy in pieces:
-        s = 1 - i * 0.22
-        cx, cy = (x0 + x1) / 2 + dx * spread, (y0 + y1) / 2 + dy * spread + i * 1.5
-        h = (x1 - x0) / 2 * s
-        p.rect(cx - h, cy - h, cx + h, cy + h, P.T["stone"], INK, 1.2, r=1)
-    for k in range(6):
-        a = math.radians(k * 60 + 15)
-        p.circle(16 + math.cos(a) * (4 + i * 4), 16 + math.sin(a) * (4 + i * 4), 1.2, (150, 140, 130, 200), None)
+    # the block falls apart in four chunks that fly off and crumble
+    spread = [0, 1.0, 2.5, 4.0][i]
+    size = [0, 6.5, 5, 3][i]
+    for k, (dx, dy) in enumerate(((-1, -1), (1, -1), (-1, 1), (1, 1))):
+        cx, cy = 16 + dx * (6 + spread), 16 + dy * (6 + spread) + i * 1.5
+        pts = [(cx - size, cy - size * 0.8), (cx + size * 0.9, cy - size), (cx + size, cy + size * 0.7),
+               (cx - size * 0.7, cy + size)]
+        p.poly(rot(pts, cx, cy, (k * 37 + i * 25) * (1 if dx > 0 else -1)), P.T["stone"], INK, 1.3)
+    for k in range(8):
+        a = math.radians(k * 45 + 20)
+        r = 4 + i * 4
+        p.circle(16 + math.cos(a) * r, 18 + math.sin(a) * r, 1.5 + (i == 3), (170, 160, 150, 200 - i * 30), None)
 
 
 def _icypbdissolving(p, i, n):
@@ -112,12 +117,16 @@ def _turretrecharging(p, i, n):
 
 
 def _meltingice(p, i, n):
-    for k in range(i + 1):
-        r = 4 + k * 3
-        p.circle(16 + (k % 2) * 3 - 1.5, 16 - k * 3, r, (235, 240, 245, 200 - i * 35), None)
-    if i < 2:
-        p.stamp(lambda q: P.fireball_shape(q, (0, 1), i), 16, 16, 0.8 - i * 0.3)
-    p.circle(16, 20, 9 - i * 1.5, alpha(P.T["water"], 150), None)
+    """A fireball hits ice: it fizzles into steam over a spreading puddle."""
+    water = P.T["water"]
+    p.ellipse(16 - 4 - i * 3, 22 - i, 16 + 4 + i * 3, 26 + i, alpha(water, 120 + 25 * i), shade(water, 0.7), 1)
+    if i == 0:
+        p.stamp(lambda q: P.fireball_shape(q, (0, 1), 0), 16, 13, 0.85)
+    for k in range(1 + i):
+        x = 16 + (k - i / 2) * 6
+        y = 14 - k * 2 - i * 2
+        r = 4 + i * 1.5 - k * 0.5
+        p.circle(x, y, r, (245, 248, 250, 210 - i * 35), (200, 210, 220, 200 - i * 35), 1)
 
 
 def _fireballwall(p, i, n):
@@ -377,6 +386,10 @@ def generate():
         out[name] = img
         if name in PREVIEWED:
             save(strip(n, fn, 8), "images8/" + name, (n, 1, 8, 8), "preview")
+    # the owl leaves by the cave's ladder shaft in that tileset
+    P.set_theme("cave")
+    save(strip(4, _owlstairs), "images32_cave/animations/owlstairs.png", (4, 1, 32, 32), "tileset")
+    P.set_theme("")
     # the door opening: frame 0 shut, frame 3 open; row 0 vertical, row 1 horizontal
     img = sheet(4, 2, P.door_anim, 32)
     save(img, "images32/animations/door.png", (4, 2, 32, 32))

@@ -14,19 +14,19 @@ THEMES = {
     "": dict(stone="#8d939e", stone_hi="#b9bec7", stone_lo="#666c78", mortar="#5a606b",
              push="#c9a46a", wood="#b87838", obsidian="#2d2540", water="#3f7fd6",
              water_hi="#8fc4ff", shore="#e3cf96", ice="#c6ecf7", slant="#7f96b2",
-             snow=False, pumpkin=False, ball="#2a2a36"),
+             snow=False, pumpkin=False, ball="#2a2a36", spider="#3a2a4a", ladder=False),
     "winter": dict(stone="#93a3b8", stone_hi="#d7e2ee", stone_lo="#6b7b91", mortar="#5f6f85",
                    push="#c8b48e", wood="#a8743f", obsidian="#26324a", water="#4a86b8",
                    water_hi="#d8f0ff", shore="#f4f8fc", ice="#d4f4ff", slant="#8fb0cf",
-                   snow=True, pumpkin=False, ball="#e8f0f8"),
+                   snow=True, pumpkin=False, ball="#e8f0f8", spider="#3a2a4a", ladder=False),
     "halloween": dict(stone="#5e5468", stone_hi="#857a90", stone_lo="#3e3548", mortar="#352d3e",
                       push="#e08a2c", wood="#7a4a2a", obsidian="#1c1024", water="#3a5f52",
                       water_hi="#7fbf9f", shore="#7a6a4a", ice="#b8d8e0", slant="#6d5a80",
-                      snow=False, pumpkin=True, ball="#1a1a22"),
+                      snow=False, pumpkin=True, ball="#1a1a22", spider="#e07a20", ladder=False),
     "cave": dict(stone="#8a6e52", stone_hi="#b0916f", stone_lo="#5e4a36", mortar="#4e3d2c",
                  push="#b89a70", wood="#8a5a30", obsidian="#24303a", water="#2f5f7a",
                  water_hi="#6faac8", shore="#6e5a44", ice="#a9d4e0", slant="#7a7468",
-                 snow=False, pumpkin=False, ball="#303036"),
+                 snow=False, pumpkin=False, ball="#303036", spider="#3a2a4a", ladder=True),
 }
 T = dict(THEMES[""])
 
@@ -391,6 +391,8 @@ def chest_shape(p, open_, glow=False):
         p.circle(16, 16.5, 1, INK, None)
         p.line([(8, 8), (8, 28)], shade(wood, 0.7), 1)
         p.line([(24, 8), (24, 28)], shade(wood, 0.7), 1)
+        if T["snow"]:
+            p.poly([(3, 11), (5, 6.5), (27, 6.5), (29, 11), (23, 12), (16, 10), (9, 12)], "#ffffff", INK, 1.2)
 
 
 def chest(p, c, r):
@@ -411,6 +413,15 @@ def stairs_shape(p):
 
 
 def stairs(p, c, r):
+    if T["ladder"]:
+        # in the caves the way out is a shaft with a ladder
+        p.ellipse(2, 2, 30, 30, "#5e4a36", INK, 1.5)
+        p.ellipse(5, 5, 27, 27, "#120e0a", None)
+        for x in (11, 21):
+            p.line([(x, 4), (x, 28)], "#c89a5a", 2.5)
+        for y in (8, 13, 18, 23):
+            p.line([(11, y), (21, y)], "#c89a5a", 2)
+        return
     stairs_shape(p)
 
 
@@ -483,7 +494,8 @@ def ice_tile(p, c, r):
 # ---------------------------------------------------------------- monsters
 
 
-def spider_shape(p, facing, frame, colour="#3a2a4a"):
+def spider_shape(p, facing, frame, colour=None):
+    colour = colour or T["spider"]
     dx, dy = DIRV[facing]
     # legs: four each side, perpendicular to the facing
     px, py = -dy, dx

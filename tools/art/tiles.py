@@ -65,11 +65,12 @@ TILES = [
 # What each tileset replaces.  Each folder holds only these pictures.
 TILESETS = {
     "winter": ["tiles/block.png", "tiles/pushblock.png", "tiles/ball.png", "tiles/sea.png",
-               "tiles/ice.png", "tiles/slantedwalls.png", "tiles/slantedwalls_corners.png"],
+               "tiles/ice.png", "tiles/slantedwalls.png", "tiles/slantedwalls_corners.png", "tiles/chest.png"],
     "halloween": ["tiles/block.png", "tiles/pushblock.png", "tiles/sea.png",
-                  "tiles/slantedwalls.png", "tiles/slantedwalls_corners.png", "tiles/ball.png"],
+                  "tiles/slantedwalls.png", "tiles/slantedwalls_corners.png", "tiles/ball.png",
+                  "tiles/spider.png"],
     "cave": ["tiles/block.png", "tiles/pushblock.png", "tiles/sea.png",
-             "tiles/slantedwalls.png", "tiles/slantedwalls_corners.png"],
+             "tiles/slantedwalls.png", "tiles/slantedwalls_corners.png", "tiles/stairs.png"],
 }
 
 
