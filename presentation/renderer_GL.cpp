@@ -19,6 +19,7 @@ const float MIRRORED[8] = {0, 1, 1, 1, 1, 0, 0, 0};
 
 const unsigned int FRAMEBUFFER = 0x8D40;        // GL_FRAMEBUFFER
 const unsigned int COLOR_ATTACHMENT0 = 0x8CE0;  // GL_COLOR_ATTACHMENT0
+const unsigned int FRAMEBUFFER_COMPLETE = 0x8CD5;  // GL_FRAMEBUFFER_COMPLETE
 const unsigned int BGR = 0x80E0;                // GL_BGR
 const unsigned int BGRA = 0x80E1;               // GL_BGRA
 
@@ -375,6 +376,10 @@ void C_GL_Renderer::renderToTextureStart(std::string name, C_Rect* rect)
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, rect->w, rect->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glBindTexture(GL_TEXTURE_2D, 0);
     gl.framebufferTexture2D(FRAMEBUFFER, COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+    // A target the driver cannot draw into leaves the screen unfaded, not
+    // broken; say why in the log.
+    if (gl.checkFramebufferStatus(FRAMEBUFFER) != FRAMEBUFFER_COMPLETE)
+        std::clog << "Render target " << name << " is incomplete.\n";
     glClearColor(1, 1, 1, 0);
     glClear(GL_COLOR_BUFFER_BIT);
     imageSize[name] = C_Size(rect->w, rect->h);
