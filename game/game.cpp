@@ -709,9 +709,9 @@ bool C_Game::init()
     return false;
 #endif
 #ifdef MIRVOK_HAVE_SOUND
-    // A machine without a working audio device still plays, silently.
-    if (!soundBank->init())
-        std::clog << "Sound could not be started; playing without sound.\n";
+    // A machine without a working audio device still plays, silently; the
+    // sound bank logs the one line that says why.
+    soundBank->init();
 #endif
     setState(STATE_MAIN_MENU);
     localization = C_System::getSystemLanguage().find("fr") != std::string::npos ? "fr" : "en";

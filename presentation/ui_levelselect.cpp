@@ -121,15 +121,15 @@ void C_LevelSelectScreen::setup()
         bool found = g_Game.loadLevel(n, *board);
         if (isOpener(board->getLevelName()))
             previousComplete = true;
-        if (!found || (defaultSet && !previousComplete && !complete(*board)))
-        {
-            // Level 0 is the picture of a locked level.
-            board->clear();
-            g_Game.loadLevel(0, *board);
-        }
         C_UIElement& check = elements[ELEMENT_CHECK1 + slot - 1];
         if (found)
         {
+            if (defaultSet && !previousComplete && !complete(*board))
+            {
+                // Level 0 is the picture of a locked level.
+                board->clear();
+                g_Game.loadLevel(0, *board);
+            }
             bool unlocked = !defaultSet || previousComplete || complete(*board);
             levelButtons.push_back(C_LevelSelectButton(static_cast<unsigned>(slot), SDLK_1 + slot - 1,
                                                        "level" + std::to_string(slot - 1) + ".png", unlocked,
@@ -142,8 +142,9 @@ void C_LevelSelectScreen::setup()
         }
         else
         {
+            // A missing level has no button and counts as not complete.
             check.hide();
-            previousComplete = complete(*board);
+            previousComplete = false;
             delete board;
         }
     }

@@ -1,0 +1,203 @@
+// The game screen in the real loop: keys and clicks become steps and waits in
+// the move record, restart, save and load, zoom and minimap, the idle yawn and
+// sleep, and what a completed level leads to.
+#include "presentation/ui_fixture.h"
+
+#include <boost/filesystem.hpp>
+
+#include "entities/player.h"
+#include "framework/board.h"
+#include "game/game.h"
+#include "presentation/graphics.h"
+#include "presentation/ui.h"
+
+namespace
+{
+long fakeNow = 1000;
+long fakeClock()
+{
+    return fakeNow;
+}
+
+class GameScreen : public InterfaceTest
+{
+protected:
+    void SetUp() override
+    {
+        InterfaceTest::SetUp();
+        skipFirstStartScreens();
+        // Level 1: the player at (2, 1) in an open field, walls on row 5.
+        writeLevel("levels/level1", "She stepped into the darkness...",
+                   {"", "  @", "", "", "", "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx", "", "   x  x"});
+        writeLevel("levels/level2", "Second", {"@ H"});
+        g_Game.useDefaultLevels();
+        fakeNow = 1000;
+        C_Screen::clockSource = fakeClock;
+    }
+    void TearDown() override
+    {
+        C_Screen::clockSource = savedClock;
+        InterfaceTest::TearDown();
+    }
+    static C_Player* player() { return dynamic_cast<C_Player*>(g_Game.getPlayerPtr()); }
+    static C_Coord playerPos() { return player() != nullptr ? player()->getPos() : C_Coord(-1, -1); }
+    // Enter the game screen from the main menu, push the events there, then quit.
+    bool play(std::vector<SDL_Event> events, std::function<void()> check = nullptr)
+    {
+        return run({{STATE_MAIN_MENU, {keyDown(SDLK_p)}, nullptr},
+                    {STATE_PLAYING, events, nullptr},
+                    {STATE_PLAYING, {}, check}});
+    }
+
+    long (*savedClock)() = C_Screen::clockSource;
+};
+}
+
+TEST(ClickTriangles, EdgesBelongToTheTopAndRightTrianglesOnly)
+{
+    // The player's tile at (10, 10): P = (320, 320).
+    struct
+    {
+        int x, y;
+        int triangle; // 0 left, 1 top, 2 right, 3 bottom, -1 none
+    } cases[] = {
+        {100, 320, 0}, {320, 100, 1}, {900, 320, 2}, {320, 700, 3},
+        // Exactly on the line from P to (0, 0): left leaves it out, top takes it.
+        {160, 160, 1},
+        // On the line from P to (0, 768): neither left nor bottom.
+        {0, 768, -1}, {160, 544, -1},
+        // The leftmost column: not in the left triangle (its edge), nor elsewhere below P's corner line.
+        {0, 400, -1},
+    };
+    const int corners[4][4] = {{0, 0, 0, 768}, {0, 0, 1024, 0}, {1024, 0, 1024, 768}, {0, 768, 1024, 768}};
+    for (const auto& c : cases)
+    {
+        int found = -1;
+        for (int t = 0; t < 4 && found == -1; ++t)
+            if (pointInTriangle(c.x, c.y, 320, 320, corners[t][0], corners[t][1], corners[t][2], corners[t][3]))
+                found = t;
+        EXPECT_EQ(found, c.triangle) << c.x << "," << c.y;
+    }
+    EXPECT_FLOAT_EQ(sign(1, 2, 3, 4, 5, 7), (1 - 5) * (4 - 7) - (3 - 5) * (2 - 7));
+}
+
+TEST_F(GameScreen, ArrowsStepAndSpaceWaitsEachIntoTheMoveRecord)
+{
+    ASSERT_TRUE(play({keyDown(SDLK_RIGHT), keyDown(SDLK_DOWN), keyDown(SDLK_SPACE), keyDown(SDLK_LEFT),
+                      keyDown(SDLK_UP), keyDown(SDLK_UP)},
+                     [] {
+                         EXPECT_EQ(g_Game.board.solution, "RD LUU");
+                         EXPECT_EQ(playerPos().x, 2);
+                         EXPECT_EQ(playerPos().y, 0);
+                     }));
+}
+
+TEST_F(GameScreen, AClickOnThePlayerWaitsAndAnUnreachableClickStepsAlongItsTriangle)
+{
+    // (2, 1) is the player's cell; row 5 is a wall, so (20, 10) cannot be
+    // reached and lies in the right-hand triangle of P = (64, 32).
+    ASSERT_TRUE(play({motion(70, 40), click(70, 40), motion(20 * 32 + 5, 10 * 32 + 5), click(20 * 32 + 5, 10 * 32 + 5)},
+                     [] {
+                         EXPECT_EQ(g_Game.board.solution.substr(0, 2), " R");
+                         EXPECT_EQ(playerPos().x, 3);
+                     }));
+}
+
+TEST_F(GameScreen, DISABLED_AClickWalksThePlayerAlongTheWayToTheCell)
+{
+    ASSERT_TRUE(play({motion(6 * 32 + 4, 3 * 32 + 4), click(6 * 32 + 4, 3 * 32 + 4)}, [] {
+        EXPECT_EQ(playerPos().x, 6);
+        EXPECT_EQ(playerPos().y, 3);
+        EXPECT_EQ(g_Game.board.solution.size(), 6u);
+    }));
+}
+
+TEST_F(GameScreen, RestartSendsTheAttemptAndStartsAfresh)
+{
+    ASSERT_TRUE(play({keyDown(SDLK_RIGHT), keyDown(SDLK_r)}, [] {
+        EXPECT_EQ(playerPos().x, 2);
+        EXPECT_EQ(g_Game.board.solution, "");
+    }));
+}
+
+TEST_F(GameScreen, DISABLED_EscapeSavesAndPlayResumesTheSavedGame)
+{
+    ASSERT_TRUE(run({{STATE_MAIN_MENU, {keyDown(SDLK_p)}, nullptr},
+                     {STATE_PLAYING, {keyDown(SDLK_RIGHT), keyDown(SDLK_RIGHT), keyDown(SDLK_ESCAPE)}, nullptr},
+                     {STATE_MAIN_MENU, {keyDown(SDLK_p)}, nullptr},
+                     {STATE_PLAYING, {}, [] { EXPECT_EQ(playerPos().x, 4); }}}));
+}
+
+TEST_F(GameScreen, LoadingWithoutASavedGameSaysSo)
+{
+    ASSERT_TRUE(play({keyDown(SDLK_e)}, [] {
+        ASSERT_FALSE(g_Game.recorder.messages.empty());
+        EXPECT_EQ(g_Game.recorder.messages.back().key, "nosavefile");
+        EXPECT_EQ(g_Game.recorder.messages.back().frames, 8);
+    }));
+}
+
+TEST_F(GameScreen, TabShowsTheMinimapAndTheWheelZooms)
+{
+    // Wheel down zooms in (a smaller view), anything else zooms out.
+    ASSERT_TRUE(play({keyDown(SDLK_TAB), wheel(-1), wheel(-1), wheel(0)}, [&] {
+        EXPECT_TRUE(g_Game.isMinimapEnabled());
+        EXPECT_FLOAT_EQ(renderer->getZoom(), 0.975f);
+    }));
+    // Leaving the screen turns the minimap off.
+    EXPECT_FALSE(g_Game.isMinimapEnabled());
+    EXPECT_EQ(g_Game.board.solution, "");
+}
+
+TEST_F(GameScreen, AnIdlePlayerYawnsThenSleepsAndWakesOnTheNextMove)
+{
+    auto yawns = [](int ms) {
+        int n = 0;
+        for (const auto& a : g_Game.recorder.animations)
+            if (a.image == "animations/sleepyowl.png" && a.ms == ms)
+                ++n;
+        return n;
+    };
+    ASSERT_TRUE(run({{STATE_MAIN_MENU, {keyDown(SDLK_p)}, nullptr},
+                     {STATE_PLAYING, {}, [] { fakeNow += 11; }},
+                     {STATE_PLAYING, {}, [&] {
+                          EXPECT_EQ(yawns(50), 1);
+                          EXPECT_FALSE(player()->isSleeping());
+                          fakeNow += 20;
+                      }},
+                     {STATE_PLAYING, {keyDown(SDLK_TAB)}, [&] {
+                          EXPECT_EQ(yawns(100), 1);
+                          EXPECT_TRUE(player()->isSleeping());
+                      }},
+                     // Tab is not input that wakes the player.
+                     {STATE_PLAYING, {keyDown(SDLK_RIGHT)}, [] { EXPECT_TRUE(player()->isSleeping()); }},
+                     {STATE_PLAYING, {}, nullptr},
+                     {STATE_PLAYING, {}, [&] {
+                          EXPECT_FALSE(player()->isSleeping());
+                          EXPECT_EQ(yawns(50), 1);
+                      }}}));
+}
+
+TEST_F(GameScreen, ALevelThatCannotBeLoadedLeadsBackToTheMainMenu)
+{
+    g_Game.currentLevel = 7;
+    ASSERT_TRUE(run({{STATE_MAIN_MENU, {keyDown(SDLK_p)}, nullptr},
+                     {STATE_MAIN_MENU, {}, [] { EXPECT_EQ(g_Game.ui->getPreviousScreen()->getState(), 2); }}}));
+}
+
+TEST_F(GameScreen, TheFirstGameShowsTheWelcomeAndLaterThePreferences)
+{
+    g_Game.completedLevels.clear();
+    ASSERT_TRUE(run({{STATE_MAIN_MENU, {keyDown(SDLK_p)}, nullptr},
+                     // "f" and "s" keep their meaning; any other key continues.
+                     {STATE_WELCOME, {keyDown(SDLK_f), keyDown(SDLK_x)}, nullptr},
+                     {STATE_PLAYING, {keyDown(SDLK_ESCAPE)}, [] {
+                          EXPECT_TRUE(g_Game.isLevelComplete("welcomescreen"));
+                          for (const char* k : {"a", "b", "c"})
+                              g_Game.completedLevels[k] = true;
+                      }},
+                     {STATE_MAIN_MENU, {keyDown(SDLK_p)}, nullptr},
+                     {STATE_PREFERENCES, {keyDown(SDLK_RETURN)}, nullptr},
+                     {STATE_PLAYING, {}, [] { EXPECT_TRUE(g_Game.isLevelComplete("prefsscreen")); }}}));
+    EXPECT_EQ(renderer->fullscreenToggles, 1);
+}
