@@ -75,6 +75,23 @@ SDL_Event quitEvent()
     return e;
 }
 
+namespace
+{
+long (*const systemClock)() = C_Screen::clockSource;
+long fakeClock()
+{
+    return InterfaceTest::fakeNow;
+}
+}
+
+long InterfaceTest::fakeNow = 0;
+
+void InterfaceTest::useFakeClock(long start)
+{
+    fakeNow = start;
+    C_Screen::clockSource = fakeClock;
+}
+
 const std::string InterfaceTest::USER_LEVELS = "support/mirvok/levels/user/";
 
 void InterfaceTest::SetUp()
@@ -128,6 +145,7 @@ void InterfaceTest::SetUp()
 void InterfaceTest::TearDown()
 {
     C_Screen::frameHook = nullptr;
+    C_Screen::clockSource = systemClock;
     g_Game.recorder.enabled = false;
     g_Game.recorder.clear();
     g_Game.ui.reset(new C_UI());

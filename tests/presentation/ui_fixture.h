@@ -89,6 +89,11 @@ SDL_Event quitEvent();
 // reset to a first start on the built-in set.
 class InterfaceTest : public testing::Test
 {
+public:
+    // Replaces the interface's clock by fakeNow (whole seconds) until the test ends.
+    static void useFakeClock(long start);
+    static long fakeNow;
+
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -114,6 +119,7 @@ protected:
     // when a screen waits too long for its step, a quit ends the run; the result
     // says whether every step ran.
     bool run(std::vector<Step> steps);
+
 
     RecordingRenderer* renderer = nullptr;
     std::string root;

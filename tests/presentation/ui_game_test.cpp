@@ -13,12 +13,6 @@
 
 namespace
 {
-long fakeNow = 1000;
-long fakeClock()
-{
-    return fakeNow;
-}
-
 class GameScreen : public InterfaceTest
 {
 protected:
@@ -31,13 +25,7 @@ protected:
                    {"", "  @", "", "", "", "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx", "", "   x  x"});
         writeLevel("levels/level2", "Second", {"@ H"});
         g_Game.useDefaultLevels();
-        fakeNow = 1000;
-        C_Screen::clockSource = fakeClock;
-    }
-    void TearDown() override
-    {
-        C_Screen::clockSource = savedClock;
-        InterfaceTest::TearDown();
+        useFakeClock(1000);
     }
     static C_Player* player() { return dynamic_cast<C_Player*>(g_Game.getPlayerPtr()); }
     static C_Coord playerPos() { return player() != nullptr ? player()->getPos() : C_Coord(-1, -1); }
@@ -48,8 +36,6 @@ protected:
                     {STATE_PLAYING, events, nullptr},
                     {STATE_PLAYING, {}, check}});
     }
-
-    long (*savedClock)() = C_Screen::clockSource;
 };
 }
 

@@ -8,12 +8,6 @@
 
 namespace
 {
-long fakeNow = 100;
-long fakeClock()
-{
-    return fakeNow;
-}
-
 class LevelSelect : public InterfaceTest
 {
 protected:
@@ -144,9 +138,7 @@ TEST_F(LevelSelect, TurningThePageOrTheSetReentersTheScreenWithAFade)
 
 TEST_F(LevelSelect, ThePageIsRedrawnOnceASecond)
 {
-    long (*saved)() = C_Screen::clockSource;
-    C_Screen::clockSource = fakeClock;
-    fakeNow = 100;
+    useFakeClock(100);
     g_Game.ui.reset(new C_UI());
     page(1);
     select().shouldRedraw();
@@ -154,5 +146,4 @@ TEST_F(LevelSelect, ThePageIsRedrawnOnceASecond)
     fakeNow = 101;
     EXPECT_TRUE(select().shouldRedraw());
     EXPECT_FALSE(select().shouldRedraw());
-    C_Screen::clockSource = saved;
 }

@@ -8,12 +8,6 @@
 
 namespace
 {
-long fakeNow = 5000;
-long fakeClock()
-{
-    return fakeNow;
-}
-
 class Menus : public InterfaceTest
 {
 protected:
@@ -96,9 +90,7 @@ TEST_F(Menus, TheCreditsAnnounceNothingWithoutAnUpdate)
 
 TEST_F(Menus, TheMenuBoardStepsEveryTwoSecondsAndEachStepRedraws)
 {
-    long (*saved)() = C_Screen::clockSource;
-    C_Screen::clockSource = fakeClock;
-    fakeNow = 5000;
+    useFakeClock(5000);
     g_Game.ui.reset(new C_UI());
     C_MainMenuScreen& m = menu();
     g_Game.state = STATE_MAIN_MENU;
@@ -112,7 +104,6 @@ TEST_F(Menus, TheMenuBoardStepsEveryTwoSecondsAndEachStepRedraws)
     EXPECT_FALSE(m.shouldRedraw());
     fakeNow = 5003;
     EXPECT_FALSE(m.shouldRedraw());
-    C_Screen::clockSource = saved;
 }
 
 TEST_F(Menus, ControlsReturnWithMOrEscape)
