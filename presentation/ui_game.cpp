@@ -226,6 +226,14 @@ bool C_GameScreen::click(const SDL_Event& event)
     if (p == nullptr)
         return C_Screen::parseInput(event);
 
+    // A click on the player is a wait. The path search would find the player's
+    // own cell two steps away through a neighbour, and the walk would then stop
+    // before its first step, so this is tested first.
+    if (target == p->getPos())
+    {
+        wait();
+        return true;
+    }
     C_Coord direction = p->bfs(target);
     if (!(direction == C_Coord(0, 0)))
     {
@@ -253,11 +261,6 @@ bool C_GameScreen::click(const SDL_Event& event)
         return C_Screen::parseInput(event);
     }
 
-    if (target == p->getPos())
-    {
-        wait();
-        return true;
-    }
     C_Coord d = triangleDirection(mouse, p);
     if (!(d == C_Coord(0, 0)))
     {

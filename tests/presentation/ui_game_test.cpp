@@ -89,7 +89,7 @@ TEST_F(GameScreen, AClickOnThePlayerWaitsAndAnUnreachableClickStepsAlongItsTrian
                      }));
 }
 
-TEST_F(GameScreen, DISABLED_AClickWalksThePlayerAlongTheWayToTheCell)
+TEST_F(GameScreen, AClickWalksThePlayerAlongTheWayToTheCell)
 {
     ASSERT_TRUE(play({motion(6 * 32 + 4, 3 * 32 + 4), click(6 * 32 + 4, 3 * 32 + 4)}, [] {
         EXPECT_EQ(playerPos().x, 6);
@@ -106,7 +106,7 @@ TEST_F(GameScreen, RestartSendsTheAttemptAndStartsAfresh)
     }));
 }
 
-TEST_F(GameScreen, DISABLED_EscapeSavesAndPlayResumesTheSavedGame)
+TEST_F(GameScreen, EscapeSavesAndPlayResumesTheSavedGame)
 {
     ASSERT_TRUE(run({{STATE_MAIN_MENU, {keyDown(SDLK_p)}, nullptr},
                      {STATE_PLAYING, {keyDown(SDLK_RIGHT), keyDown(SDLK_RIGHT), keyDown(SDLK_ESCAPE)}, nullptr},
@@ -186,4 +186,53 @@ TEST_F(GameScreen, TheFirstGameShowsTheWelcomeAndLaterThePreferences)
                      {STATE_PREFERENCES, {keyDown(SDLK_RETURN)}, nullptr},
                      {STATE_PLAYING, {}, [] { EXPECT_TRUE(g_Game.isLevelComplete("prefsscreen")); }}}));
     EXPECT_EQ(renderer->fullscreenToggles, 1);
+}
+
+TEST_F(GameScreen, TheStairsLeadToTheNextLevelBehindAClosingIris)
+{
+    g_Game.currentLevel = 2;
+    writeLevel("levels/level3", "Third", {"@"});
+    ASSERT_TRUE(run({{STATE_MAIN_MENU, {keyDown(SDLK_p)}, nullptr},
+                     {STATE_PLAYING, {keyDown(SDLK_RIGHT), keyDown(SDLK_RIGHT)}, [&] { renderer->irises.clear(); }},
+                     {STATE_PLAYING, {}, [&] {
+                          EXPECT_EQ(g_Game.getCurrentLevel(), 3u);
+                          EXPECT_EQ(g_Game.board.getLevelName(), "Third");
+                          ASSERT_EQ(renderer->irises.size(), 2u);
+                          EXPECT_TRUE(renderer->irises[0].close);
+                          EXPECT_EQ(renderer->irises[0].delay, 20);
+                          EXPECT_FALSE(renderer->irises[1].close);
+                      }}}));
+}
+
+TEST_F(GameScreen, TheLastBuiltInLevelEndsOnTheEndScreenAndTheUserSetGoesOn)
+{
+    writeLevel("levels/level30", "Thirty", {"@ H"});
+    writeLevel(USER_LEVELS + "level30", "User thirty", {"@ H"});
+    writeLevel(USER_LEVELS + "level31", "User thirty-one", {"@"});
+    g_Game.currentLevel = 30;
+    ASSERT_TRUE(run({{STATE_MAIN_MENU, {keyDown(SDLK_p)}, nullptr},
+                     {STATE_PLAYING, {keyDown(SDLK_RIGHT), keyDown(SDLK_RIGHT)}, [&] { renderer->irises.clear(); }},
+                     {STATE_END, {}, [&] {
+                          EXPECT_TRUE(renderer->irises.empty());
+                          // The end screen has switched to the user levels.
+                          EXPECT_FALSE(g_Game.defaultLevelsUsed());
+                          g_Game.currentLevel = 30;
+                          g_Game.setState(STATE_PLAYING);
+                      }},
+                     {STATE_PLAYING, {keyDown(SDLK_RIGHT), keyDown(SDLK_RIGHT)}, nullptr},
+                     {STATE_PLAYING, {}, [] { EXPECT_EQ(g_Game.board.getLevelName(), "User thirty-one"); }}}));
+}
+
+TEST_F(GameScreen, ADeathShowsTheGameOverScreenAndRestartPlaysAgain)
+{
+    writeLevel("levels/level1", "She stepped into the darkness...", {"@F"});
+    ASSERT_TRUE(run({{STATE_MAIN_MENU, {keyDown(SDLK_p)}, nullptr},
+                     {STATE_PLAYING, {keyDown(SDLK_RIGHT), keyDown(SDLK_LEFT)}, nullptr},
+                     {STATE_GAME_OVER, {}, [] {
+                          EXPECT_EQ(g_Game.recorder.deaths.size(), 1u);
+                          // Keys pressed during the death are dropped.
+                          EXPECT_EQ(g_Game.board.solution, "");
+                      }},
+                     {STATE_GAME_OVER, {keyDown(SDLK_r)}, nullptr},
+                     {STATE_PLAYING, {}, [] { EXPECT_EQ(playerPos().x, 0); }}}));
 }

@@ -117,7 +117,7 @@ TEST_F(Loop, FullScreenAndSoundKeysWorkWhereNoButtonClaimsThem)
     EXPECT_TRUE(g_Game.soundEnabled());
 }
 
-TEST_F(Loop, DISABLED_QuittingWritesTheQueuedPlayRecords)
+TEST_F(Loop, QuittingWritesTheQueuedPlayRecords)
 {
     ASSERT_TRUE(run({{STATE_MAIN_MENU, {keyDown(SDLK_p)}, nullptr},
                      {STATE_PLAYING, {keyDown(SDLK_RIGHT), keyDown(SDLK_r), quitEvent()}, nullptr}}));
