@@ -39,20 +39,23 @@ bool fillBoard(C_Board& board, const std::vector<std::string>& rows, bool wide, 
     }
     board.setGravity(C_Coord(0, 1));
     if (runInit)
-    {
-        // As the loader does: stop at a death, skip pieces that an earlier init removed.
-        const std::vector<C_Entity*> all = board.getEntities();
-        for (C_Entity* e : all)
-        {
-            if (!board.isListed(e))
-                continue;
-            e->init();
-            if (g_Game.getState() == STATE_GAME_OVER)
-                return ok;
-        }
-        C_Sea::updateCurrents(&board);
-    }
+        initBoard(board);
     return ok;
+}
+
+void initBoard(C_Board& board)
+{
+    // As the loader does: stop at a death, skip pieces that an earlier init removed.
+    const std::vector<C_Entity*> all = board.getEntities();
+    for (C_Entity* e : all)
+    {
+        if (!board.isListed(e))
+            continue;
+        e->init();
+        if (g_Game.getState() == STATE_GAME_OVER)
+            return;
+    }
+    C_Sea::updateCurrents(&board);
 }
 
 void connectGroup(C_Board& board, int group, const std::vector<std::pair<char, C_Coord> >& members)

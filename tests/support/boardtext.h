@@ -23,6 +23,11 @@
 // row does not fit on the board (the other characters are still placed).
 bool fillBoard(C_Board& board, const std::vector<std::string>& rows, bool wide = false, bool runInit = true);
 
+// The pieces' init in list order, then the currents, as the level loader does
+// once a level is read (used by fillBoard; call it yourself after fillBoard with
+// runInit false when groups must be set first). Stops at a death.
+void initBoard(C_Board& board);
+
 // Puts the pieces at the given cells into one connection group (upper layer
 // unless the cell's letter is 'g', as in a level file's connection line).
 void connectGroup(C_Board& board, int group, const std::vector<std::pair<char, C_Coord> >& members);
