@@ -18,7 +18,7 @@ public:
     void toggle(C_Entity* activator) override;
     C_DrawList getDrawList(C_Rect src, C_Rect dst) override;
     // Gravity now runs across this shift: it turns neutral.
-    void reset();
+    virtual void reset();
 
     template <class Archive> void serialize(Archive& ar, const unsigned int version);
 
