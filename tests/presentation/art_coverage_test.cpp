@@ -44,3 +44,19 @@ TEST_F(PlayingTest, PiecesOnlyAskForPicturesTheGameHas)
         ADD_FAILURE() << "no picture " << path;
     boost::filesystem::current_path(dir);
 }
+
+TEST_F(GraphicsTest, MessageStripAndErrorPicturesExist)
+{
+    boost::filesystem::current_path(std::string(MIRVOK_SOURCE_DIR) + "/data");
+    C_Graphics::loadImages();
+    const std::set<std::string> known(fake->loaded.begin(), fake->loaded.end());
+    boost::filesystem::current_path(dir);
+
+    EXPECT_EQ(known.count("images/images32/tiles/error.png"), 1u);
+    EXPECT_EQ(known.count("images/images32/misc/message_border.png"), 1u);
+    for (const char* language : {"en", "fr"})
+        for (const char* key : {"cantsave", "gamesaved", "gameloaded", "cantload", "nosavefile", "pickaxe",
+                                "pressspace"})
+            EXPECT_EQ(known.count(std::string("images/images32/misc/") + language + "/" + key + ".png"), 1u)
+                << language << "/" << key;
+}

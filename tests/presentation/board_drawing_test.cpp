@@ -162,3 +162,28 @@ TEST_F(BoardDrawingTest, SlideOntoABeltIsSlowerAndShrunk)
     EXPECT_EQ(draws[4].dst, C_Rect(6 * 32 + 5, 6 * 32 + 5 + 30, 22, 22));
     EXPECT_EQ(g_Game.recorder.delayedMs, 125);
 }
+
+TEST_F(BoardDrawingTest, MinimapAndIrisDrawTheWholePlayedBoardUnshown)
+{
+    C_TestPiece::place(board, 1, 1, EID_PLAYER, "tiles/player.png", false);
+    for (int i = 0; i < 8; ++i)
+        C_Graphics::zoomIn();
+    C_Graphics::saveMinimap();
+    std::vector<std::string> ops;
+    for (const C_FakeCall& c : fake->calls)
+        ops.push_back(c.op == "saveScreenshot" ? c.op + " " + c.path : c.op);
+    const std::vector<std::string> minimap = {"saveMinimapStart", "clearScreen", "draw",
+                                              "saveScreenshot *minimap", "saveMinimapEnd"};
+    EXPECT_EQ(ops, minimap);
+    EXPECT_LT(fake->getZoom(), 1.0f) << "the minimap leaves the zoom alone";
+
+    fake->calls.clear();
+    C_Graphics::animateZoomOnPlayer(true, 20);
+    ops.clear();
+    for (const C_FakeCall& c : fake->calls)
+        ops.push_back(c.op);
+    const std::vector<std::string> iris = {"resetZoom", "clearScreen", "draw", "saveScreenshot",
+                                           "animateZoomOnPlayer"};
+    EXPECT_EQ(ops, iris);
+    EXPECT_EQ(fake->getZoom(), 1.0f);
+}
