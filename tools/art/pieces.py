@@ -18,7 +18,7 @@ THEMES = {
     "winter": dict(stone="#93a3b8", stone_hi="#d7e2ee", stone_lo="#6b7b91", mortar="#5f6f85",
                    push="#c8b48e", wood="#a8743f", obsidian="#26324a", water="#4a86b8",
                    water_hi="#d8f0ff", shore="#f4f8fc", ice="#d4f4ff", slant="#8fb0cf",
-                   snow=True, pumpkin=False, ball="#e8f0f8", spider="#3a2a4a", ladder=False),
+                   snow=True, pumpkin=False, ball="#f2f6fb", spider="#3a2a4a", ladder=False),
     "halloween": dict(stone="#5e5468", stone_hi="#857a90", stone_lo="#3e3548", mortar="#352d3e",
                       push="#e08a2c", wood="#7a4a2a", obsidian="#1c1024", water="#3a5f52",
                       water_hi="#7fbf9f", shore="#7a6a4a", ice="#b8d8e0", slant="#6d5a80",
@@ -350,7 +350,11 @@ def slantedwalls_corners(p, c, r):
 
 def ball(p, c, r):
     b = rgb(T["ball"])
-    p.circle(16, 16, 13, b, INK if not T["snow"] else shade(b, 0.55), 1.8)
+    p.circle(16, 16, 13, b, INK, 1.8)
+    if T["snow"]:
+        # a snowball: shaded so that it stands out on the white floor
+        p.pieslice(4.8, 4.8, 27.2, 27.2, 10, 170, (150, 180, 215, 255), None)
+        p.circle(16, 14.8, 10.2, b, None)
     p.circle(11, 11, 3.5, (255, 255, 255, 120), None)
     p.circle(10.5, 10.5, 1.6, (255, 255, 255, 230), None)
 
