@@ -8,7 +8,9 @@ red for lasers and fire, purple for monsters, teal for switches.
 """
 import math
 
-from artlib import INK, alpha, mix, rgb, rot, shade
+from PIL import Image, ImageDraw
+
+from artlib import INK, Pen, alpha, mix, rgb, shade
 
 THEMES = {
     "": dict(stone="#8d939e", stone_hi="#b9bec7", stone_lo="#666c78", mortar="#5a606b",
@@ -573,11 +575,8 @@ def hand(p, c, r):
 
 
 def _mirrored(q, draw):
-    from PIL import Image
-    n = q.img.size[0]
-    from PIL import ImageDraw
+    """Draw, then mirror left to right (the hand reaching the other way)."""
     tmp = Image.new("RGBA", q.img.size, (0, 0, 0, 0))
-    from artlib import Pen
     draw(Pen(ImageDraw.Draw(tmp), 0, 0, q.k, q.small, tmp))
     q.img.alpha_composite(tmp.transpose(Image.FLIP_LEFT_RIGHT))
 
@@ -963,7 +962,6 @@ def laser(p, c, r):
     p.rect(5, 5, 27, 27, "#4a4e58", INK, 1.5, r=4)
     p.rect(8, 8, 24, 24, "#60656f", None, 0, r=3)
     # barrel towards the facing
-    bx0, by0 = 16 + dx * 4 - abs(dy) * 4 - abs(dx) * 0, 16 + dy * 4 - abs(dx) * 4
     p.rect(min(16, 16 + dx * 15) - abs(dy) * 4.5, min(16, 16 + dy * 15) - abs(dx) * 4.5,
            max(16, 16 + dx * 15) + abs(dy) * 4.5, max(16, 16 + dy * 15) + abs(dx) * 4.5,
            "#2e3038", INK, 1.5)

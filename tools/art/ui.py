@@ -12,7 +12,7 @@ Text is set in DejaVu Sans (fonts-dejavu-core); see FONT-LICENCE.txt.
 """
 import math
 
-from PIL import Image, ImageDraw, ImageFilter
+from PIL import Image, ImageDraw
 
 import pieces as P
 from artlib import font, rgb, save, shade, sheet
@@ -341,7 +341,7 @@ def screens_text():
         w, h = 860, 270
         img = panel(w, h, (255, 250, 238, 240), INK, 20, 3, shine=False)
         d = ImageDraw.Draw(img)
-        fk, fm = font(19), font(18, bold=False)
+        fk = font(19)
         half = (len(keys) + 1) // 2
         kcol = max(int(fk.getlength(k)) for k, m in keys) + 16
         for i, (k, m) in enumerate(keys):
@@ -398,7 +398,6 @@ def prefs_overlay(lang, folder):
     img.alpha_composite(pan, (92, 150))
     d = ImageDraw.Draw(img)
     outlined_text(d, (512, 205), loc("prefs_title", lang), font(48), ACCENT, INK, 4)
-    f = font(26)
     fl = font(22, bold=False)
     # question 1, left of its button at (670, 325)
     q1 = loc("prefs_updates", lang)
@@ -412,7 +411,6 @@ def prefs_overlay(lang, folder):
     for x, y, (w, h) in holes:
         x0 = x - w // 2 - 6
         d.rounded_rectangle([x0, y - 6, x0 + w + 12, y + h + 6], 14, fill=(0, 0, 0, 0))
-    del f
     save(img, folder + "prefsscr.png", note="overlay")
 
 
