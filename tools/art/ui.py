@@ -421,11 +421,18 @@ def messages():
     d.rectangle([0, 0, 7, 1], fill=(255, 214, 64, 255))
     save(border, "images32/misc/message_border.png")
     f = font(20)
+    # a small picture before the words, where one helps
+    icons = {"pickaxe": lambda p, c, r: P.pickaxe(p, 0, 0), "pressspace": lambda p, c, r: P.cart(p, 0, 0),
+             "gamesaved": lambda p, c, r: P.chest(p, 2, 0), "gameloaded": lambda p, c, r: P.chest(p, 0, 0)}
     for key, texts in MESSAGES.items():
+        icon = sheet(1, 1, icons[key], 32).resize((24, 24), Image.LANCZOS) if key in icons else None
         for lang, text in zip(LANGS, texts):
-            w = int(f.getlength(text)) + 28
+            x0 = 14 + (30 if icon else 0)
+            w = int(f.getlength(text)) + x0 + 14
             img = Image.new("RGBA", (w, 30), (0, 0, 0, 0))
-            ImageDraw.Draw(img).text((14, 15), text, font=f, fill=CREAM, anchor="lm")
+            if icon:
+                img.alpha_composite(icon, (12, 3))
+            ImageDraw.Draw(img).text((x0, 15), text, font=f, fill=CREAM, anchor="lm")
             save(img, "images32/misc/" + lang + "/" + key + ".png", note="message")
 
 
