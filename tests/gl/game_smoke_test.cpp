@@ -22,6 +22,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "presentation/level_file.h"
+
 namespace fs = boost::filesystem;
 
 namespace
@@ -59,15 +61,7 @@ bool have(const std::string& tool)
 
 void writeLevel(const fs::path& file, const std::string& name, const std::vector<std::string>& rows)
 {
-    std::ofstream out(file.string(), std::ios::binary);
-    out << name << "\n";
-    for (int y = 0; y < 24; ++y)
-    {
-        std::string row = y < static_cast<int>(rows.size()) ? rows[y] : "";
-        row.resize(32, ' ');
-        out << row << "\n";
-    }
-    out << std::string(32, ' ') << "\n" << std::string(32, ' ') << "\n";
+    writeLevelFile(file.string(), name, rows);
 }
 
 void pause(int ms)

@@ -9,6 +9,7 @@
 #include "game/game.h"
 #include "presentation/graphics.h"
 #include "presentation/ui.h"
+#include "presentation/level_file.h"
 
 namespace fs = boost::filesystem;
 
@@ -162,16 +163,7 @@ void InterfaceTest::TearDown()
 void InterfaceTest::writeLevel(const std::string& file, const std::string& name,
                                const std::vector<std::string>& rows)
 {
-    std::ofstream out(root + "/" + file, std::ios::binary);
-    out << name << "\n";
-    for (int y = 0; y < 24; ++y)
-    {
-        std::string row = y < static_cast<int>(rows.size()) ? rows[y] : "";
-        row.resize(32, ' ');
-        out << row << "\n";
-    }
-    // The loader reads a fixed-size block that reaches past the last row.
-    out << std::string(32, ' ') << "\n" << std::string(32, ' ') << "\n";
+    writeLevelFile(root + "/" + file, name, rows);
 }
 
 void InterfaceTest::skipFirstStartScreens()
