@@ -48,6 +48,9 @@ public:
 
     bool addEntity(int x, int y, char c);
     void addEntity(C_Entity* e);
+    // Takes a piece off the board (its cell and its lists) but keeps it alive: the
+    // caller is often the piece itself. The board destroys it at the next clear,
+    // so nobody else may delete it.
     void deleteEntity(C_Entity* e, bool fromGround);
     // Hands a piece that is in no list (a spent fireball, a beam cell no laser
     // uses) to the board, which destroys it with the others at the next clear.

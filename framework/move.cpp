@@ -98,7 +98,10 @@ bool C_Entity::move(int dx, int dy, int flags, bool pushed)
     {
         C_Cart* cart = static_cast<C_Cart*>(board->getEntityPtr(pos));
         if (cart->hasPackage() && !(flags & (MOVE_SELF_DRIVEN | MOVE_CARRIED | MOVE_CONVEYED)))
-            return cart->dropOff(dx, dy);
+        {
+            bool left = cart->dropOff(dx, dy);
+            return left && !gameOver();
+        }
     }
 
     // 3. The class's own ground rules.
@@ -188,7 +191,8 @@ bool C_Entity::move(int dx, int dy, int flags, bool pushed)
             bool against = (dx != 0 && b.x == -dx) || (dy != 0 && b.y == -dy);
             if (!pushed && (getId() != EID_PLAYER || movedThisTurn) && against)
                 return false;
-            return belt->convey(this);
+            bool taken = belt->convey(this);
+            return taken && !gameOver();
         }
 
         case EID_SEA:

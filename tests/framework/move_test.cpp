@@ -1,4 +1,5 @@
 #include "tests/framework/framework_fixture.h"
+#include <SDL.h>
 
 namespace
 {
@@ -309,4 +310,26 @@ TEST_F(MoveTest, PostMoveRedrawsAndSlidesCarriedPieces)
     g_Game.recorder.redraws = 0;
     m->move(1, 0, 0, false);
     EXPECT_EQ(g_Game.recorder.redraws, 1);
+}
+
+TEST_F(MoveTest, TheSixteenthStepOfATurnDropsWaitingKeys)
+{
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    SDL_Event key;
+    SDL_zero(key);
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_LEFT;
+    SDL_PushEvent(&key);
+    auto waiting = [] {
+        SDL_PumpEvents();
+        return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_KEYDOWN, SDL_KEYDOWN);
+    };
+    TestMover* m = setup({""}, 0, 0);
+    for (int i = 0; i < 15; i++)
+        ASSERT_TRUE(m->move(1, 0, 0, false));
+    EXPECT_EQ(waiting(), 1);
+    ASSERT_TRUE(m->move(1, 0, 0, false));
+    EXPECT_EQ(waiting(), 0);
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
