@@ -120,14 +120,14 @@ void C_GameScreen::drawToScreen()
         if (idleTime() > SLEEP_AFTER && !p->isSleeping())
         {
             g_Game.animateTile(p, "animations/sleepyowl.png", 4, 100, false);
-            p->setSleeping(true);
+            p->sleep();
         }
     }
     draw();
     p = player();
     if (p != nullptr && idleTime() <= SLEEP_AFTER && p->isSleeping())
     {
-        p->setSleeping(false);
+        p->wakeUp();
         dozing = false;
     }
 }

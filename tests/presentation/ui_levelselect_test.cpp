@@ -147,3 +147,29 @@ TEST_F(LevelSelect, ThePageIsRedrawnOnceASecond)
     EXPECT_TRUE(select().shouldRedraw());
     EXPECT_FALSE(select().shouldRedraw());
 }
+
+TEST_F(LevelSelect, CheckmarksLieOverTheFramesAndPreviews)
+{
+    g_Game.completedLevels["She stepped into the darkness..."] = true;
+    ASSERT_TRUE(run({{STATE_MAIN_MENU, {keyDown(SDLK_l)}, nullptr},
+                     {STATE_LEVEL_SELECT, {}, nullptr},
+                     {STATE_LEVEL_SELECT, {}, [&] {
+                          int frame = -1, preview = -1, check = -1;
+                          const auto& drawn = renderer->lastFrame;
+                          for (std::size_t i = 0; i < drawn.size(); ++i)
+                          {
+                              const std::string& p = drawn[i].path;
+                              if (p.find("levelframe1.png") != std::string::npos)
+                                  frame = static_cast<int>(i);
+                              if (p.find("images/images8/") == 0 && preview == -1)
+                                  preview = static_cast<int>(i);
+                              if (p.find("checkmark.png") != std::string::npos)
+                                  check = static_cast<int>(i);
+                          }
+                          ASSERT_NE(frame, -1);
+                          EXPECT_LT(frame, preview);
+                          EXPECT_LT(preview, check);
+                          // The one checkmark stands at slot 1's place.
+                          EXPECT_EQ(renderer->shownAt("checkmark.png").x, 440);
+                      }}}));
+}

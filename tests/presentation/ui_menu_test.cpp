@@ -191,3 +191,38 @@ TEST_F(Menus, TheEndScreenSwitchesToTheUserLevels)
                           EXPECT_EQ(g_Game.getCurPage(), 1u);
                       }}}));
 }
+
+namespace
+{
+// Position of the first picture whose path ends with name in the last frame; -1 when absent.
+int drawnAt(const RecordingRenderer& r, const std::string& name)
+{
+    for (std::size_t i = 0; i < r.lastFrame.size(); ++i)
+    {
+        const std::string& p = r.lastFrame[i].path;
+        if (p.size() >= name.size() && p.compare(p.size() - name.size(), name.size(), name) == 0)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+}
+
+TEST_F(Menus, TheFirstLevelShowsBehindTheWelcomeAndThePreferencesOverlayLiesOnTop)
+{
+    g_Game.completedLevels.clear();
+    ASSERT_TRUE(run({{STATE_MAIN_MENU, {keyDown(SDLK_p)}, nullptr},
+                     {STATE_WELCOME, {}, nullptr},
+                     {STATE_WELCOME, {}, [&] {
+                          int player = drawnAt(*renderer, "tiles/player.png");
+                          int background = drawnAt(*renderer, "screens/welcome.png");
+                          ASSERT_NE(player, -1);
+                          EXPECT_LT(player, background);
+                          EXPECT_LT(background, drawnAt(*renderer, "screens/en/menu_welcome.png"));
+                          g_Game.setState(STATE_PREFERENCES);
+                      }},
+                     {STATE_PREFERENCES, {}, nullptr},
+                     {STATE_PREFERENCES, {}, [&] {
+                          EXPECT_LT(drawnAt(*renderer, "screens/en/menu_submit.png"),
+                                    drawnAt(*renderer, "screens/en/prefsscr.png"));
+                      }}}));
+}
