@@ -1,6 +1,6 @@
 // Level designer's helper: finds a shortest move string that completes a level,
-// by a breadth-first search over the game's own rules (headless). Each board
-// reached is kept as a saved-game archive, so every piece's state takes part.
+// by a breadth-first search over the game's own rules (headless). Each board is
+// reached by replaying its moves from the level file.
 //
 //   solve <level file> [--level N] [--waits] [--max-nodes N] [--avoid-deaths]
 //
@@ -14,34 +14,74 @@
 #include <unordered_set>
 
 #include "entities/entities.h"
-#include "framework/archive.h"
+#include "entities/player.h"
 #include "framework/board.h"
 #include "game/game.h"
 #include "game/system.h"
 
 namespace
 {
-std::string snapshot(C_Board& board)
+// What tells two boards apart for the search: both layers cell by cell, every
+// facing and touched flag, the player's chests and item, and the gravity. State
+// hidden inside a piece (a lever's position, a door's lock) is not part of it, so
+// the search may miss a solution on a switch level; what it prints is always
+// replayed by the game's own rules.
+std::string boardKey(C_Board& board)
 {
-    board.solution.clear();
-    board.playTime = 0;
-    std::ostringstream out;
-    writeBoardArchive(out, board);
-    return out.str();
+    std::string k;
+    k.reserve(32 * 24 * 2 + 256);
+    for (int x = 0; x < 32; ++x)
+        for (int y = 0; y < 24; ++y)
+        {
+            k += static_cast<char>(board.getEntityType(x, y));
+            k += static_cast<char>(board.getEntityTypeG(x, y));
+        }
+    for (C_Entity* e : board.getEntities())
+    {
+        if (auto* d = dynamic_cast<C_DirectionalEntity*>(e))
+        {
+            k += static_cast<char>(d->getDirection().x + 2);
+            k += static_cast<char>(d->getDirection().y + 2);
+        }
+        k += e->touched() ? '1' : '0';
+    }
+    if (auto* p = dynamic_cast<C_Player*>(board.getPlayerPtr()))
+    {
+        k += std::to_string(p->getCollectedChests()) + "/" + std::to_string(p->getItemId());
+        k += std::to_string(p->getPosX()) + "," + std::to_string(p->getPosY());
+    }
+    k += std::to_string(board.getGravity().x) + std::to_string(board.getGravity().y);
+    return k;
 }
 
-bool restore(C_Board& board, const std::string& state)
+// Plays one move the way the game screen does; false when the board has no player.
+bool play(C_Board& board, char m)
 {
-    board.clear();
-    std::istringstream in(state);
-    if (!readBoardArchive(in, board))
+    C_Entity* player = board.getPlayerPtr();
+    if (player == nullptr)
         return false;
-    C_Sea::updateCurrents(&board);
-    std::vector<C_Entity*>& all = board.getEntities();
-    all.erase(std::remove(all.begin(), all.end(), nullptr), all.end());
-    const std::vector<C_Entity*> lasers = board.getEntities(EID_LASER);
-    for (C_Entity* laser : lasers)
-        laser->update();
+    if (m != ' ')
+    {
+        const int dx = m == 'L' ? -1 : m == 'R' ? 1 : 0;
+        const int dy = m == 'U' ? -1 : m == 'D' ? 1 : 0;
+        player->move(dx, dy, 0, false);
+    }
+    g_Game.updateObjects();
+    return true;
+}
+
+// The board after the given moves, replayed from the level file.
+bool replay(const std::string& path, unsigned level, const std::string& moves)
+{
+    g_Game.currentLevel = level;
+    g_Game.setState(STATE_PLAYING);
+    if (!g_Game.fileIO.loadLevel(path, g_Game.board))
+        return false;
+    for (char m : moves)
+    {
+        if (!play(g_Game.board, m) || g_Game.getState() != STATE_PLAYING)
+            return false;
+    }
     return true;
 }
 } // namespace
@@ -74,56 +114,41 @@ int main(int argc, char** argv)
     std::ostringstream sink;
     std::cout.rdbuf(sink.rdbuf());
 
-    g_Game.currentLevel = level;
-    g_Game.setState(STATE_PLAYING);
     C_Board& board = g_Game.board;
-    if (!g_Game.fileIO.loadLevel(path, board))
+    if (!replay(path, level, ""))
     {
         std::cout.rdbuf(out);
         std::cerr << "cannot load " << path << "\n";
         return 2;
     }
     const std::string moves = waits ? "UDLR " : "UDLR";
-    std::deque<std::pair<std::string, std::string>> queue;
-    std::unordered_set<size_t> seen;
-    const std::string start = snapshot(board);
-    seen.insert(std::hash<std::string>()(start));
-    queue.emplace_back(start, "");
+    std::deque<std::string> queue;
+    std::unordered_set<std::string> seen;
+    seen.insert(boardKey(board));
+    queue.emplace_back("");
     size_t expanded = 0;
     while (!queue.empty() && expanded < maxNodes)
     {
-        const auto node = queue.front();
+        const std::string node = queue.front();
         queue.pop_front();
         ++expanded;
         for (char m : moves)
         {
-            if (!restore(board, node.first))
-                continue;
-            g_Game.setState(STATE_PLAYING);
-            C_Entity* player = board.getPlayerPtr();
-            if (player == nullptr)
-                continue;
-            if (m != ' ')
-            {
-                const int dx = m == 'L' ? -1 : m == 'R' ? 1 : 0;
-                const int dy = m == 'U' ? -1 : m == 'D' ? 1 : 0;
-                player->move(dx, dy, 0, false);
-            }
-            g_Game.updateObjects();
+            if (!replay(path, level, node))
+                break;
+            play(board, m);
             const unsigned st = g_Game.getState();
             if (st == STATE_LEVEL_COMPLETE)
             {
                 std::cout.rdbuf(out);
-                std::cout << node.second + m << "\n";
-                std::cerr << "solved in " << node.second.size() + 1 << " moves, " << expanded
-                          << " boards searched\n";
+                std::cout << node + m << "\n";
+                std::cerr << "solved in " << node.size() + 1 << " moves, " << expanded << " boards searched\n";
                 return 0;
             }
             if (st == STATE_GAME_OVER)
                 continue;
-            const std::string next = snapshot(board);
-            if (seen.insert(std::hash<std::string>()(next)).second)
-                queue.emplace_back(next, node.second + m);
+            if (seen.insert(boardKey(board)).second)
+                queue.emplace_back(node + m);
         }
     }
     std::cout.rdbuf(out);
