@@ -6,6 +6,7 @@
 //
 // Prints the moves (U D L R, blank = wait) on success and exits 0.
 #include <cstdlib>
+#include <unistd.h>
 #include <deque>
 #include <functional>
 #include <iostream>
@@ -107,6 +108,10 @@ int main(int argc, char** argv)
         else if (a == "--max-nodes" && i + 1 < argc)
             maxNodes = static_cast<size_t>(std::atol(argv[++i]));
     }
+    // Completing a level writes the options: keep them out of the user's folder.
+    char support[] = "/tmp/mirvok-solve-XXXXXX";
+    if (mkdtemp(support) != nullptr)
+        C_FileIO::appSuppPath = std::string(support) + "/";
     C_Game::skipDelays = true;
     C_System::setMessageBoxesSilenced(true);
     std::clog.setstate(std::ios::failbit); // the loader's chatter
