@@ -1,5 +1,6 @@
 // What loading a level and running world turns cost, on a board full of pieces.
 #include "framework/board.h"
+#include "framework/entity.h"
 #include "game/fileio.h"
 #include "game/game.h"
 #include <benchmark/benchmark.h>
@@ -37,14 +38,35 @@ std::string busyLevelText()
     return text;
 }
 
-std::string writeLevelFile()
+// An open maze: rows of slanted walls (ground pieces, which a search never
+// crosses but which do not crowd the walker) with one gap each, the player at the top
+// left, the only chest at the bottom right, so a search crosses the whole board.
+std::string mazeLevelText()
+{
+    std::string text = "Maze level\n";
+    for (int y = 0; y < 24; y++)
+    {
+        std::string row(32, ' ');
+        if (y % 2 == 1)
+            for (int x = 0; x < 32; x++)
+                row[x] = (x == (y * 5) % 31) ? ' ' : '\\';
+        if (y == 0)
+            row[0] = '@';
+        if (y == 23)
+            row[31] = 'c';
+        text += row + "\n";
+    }
+    return text;
+}
+
+std::string writeLevelFile(const std::string& text = busyLevelText())
 {
     char name[] = "/tmp/mirvok-bench-XXXXXX";
     int fd = mkstemp(name);
     if (fd >= 0)
         close(fd);
     std::ofstream out(name, std::ios::binary);
-    out << busyLevelText();
+    out << text;
     return name;
 }
 
@@ -99,4 +121,23 @@ void BM_WorldTurn(benchmark::State& state)
     std::remove(path.c_str());
 }
 BENCHMARK(BM_WorldTurn);
+
+void BM_PathSearch(benchmark::State& state)
+{
+    Quiet quiet;
+    std::string path = writeLevelFile(mazeLevelText());
+    C_FileIO files;
+    C_Board board;
+    files.loadLevel(path, board);
+    C_Entity* player = board.getPlayerPtr();
+    C_Coord step;
+    for (auto _ : state)
+    {
+        step = player->bfs(EID_CHEST);
+        benchmark::DoNotOptimize(step);
+    }
+    state.counters["found"] = step == C_Coord(0, 0) ? 0 : 1;
+    std::remove(path.c_str());
+}
+BENCHMARK(BM_PathSearch);
 }
