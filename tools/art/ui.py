@@ -304,10 +304,31 @@ def backgrounds():
 
 # ---------------------------------------------------------------- text pictures
 
-def text_block(lines, w, size, colour=INK, title_size=None, pad=24, fill=(255, 250, 238, 240), line_gap=1.35):
+def with_pictures(img, names):
+    """Adds a row of 48-pixel piece pictures along the bottom of a text panel."""
+    draw = {
+        "owl": lambda p, c, r: P.owl(p),
+        "chest0": lambda p, c, r: P.chest(p, 0, 0),
+        "stairs": lambda p, c, r: P.stairs(p, 0, 0),
+        "owlstairs": lambda p, c, r: (P.stairs(p, 0, 0), p.stamp(lambda q: P.owl(q), 16, 17, 0.6)),
+        "arrow": lambda p, c, r: p.arrow(16, 16, 1, 0, 10, (58, 110, 190, 255), INK, 2),
+    }
+    pics = [sheet(1, 1, draw[n], 32).resize((48, 48), Image.NEAREST) for n, _ in names]
+    gap = 16
+    total = len(pics) * 48 + (len(pics) - 1) * gap
+    x = (img.size[0] - total) // 2
+    y = img.size[1] - 24 - 48
+    for pic in pics:
+        img.alpha_composite(pic, (x, y))
+        x += 48 + gap
+    return img
+
+
+def text_block(lines, w, size, colour=INK, title_size=None, pad=24, fill=(255, 250, 238, 240), line_gap=1.35,
+               pad_bottom=0):
     fs = [font(title_size if (i == 0 and title_size) else size) for i in range(len(lines))]
     hs = [int((title_size if (i == 0 and title_size) else size) * line_gap) for i in range(len(lines))]
-    h = sum(hs) + pad * 2
+    h = sum(hs) + pad * 2 + pad_bottom
     img = panel(w, h, fill, INK, radius=20, bw=3, shine=False) if fill else Image.new("RGBA", (w, h), (0, 0, 0, 0))
     d = ImageDraw.Draw(img)
     y = pad
@@ -334,8 +355,14 @@ def screens_text():
         folder = "images32/screens/" + lang + "/"
         save(title(loc("title_levelselect", lang), 56, CREAM), folder + "levelselect.png", note="title")
         save(title(loc("gameover", lang), 88, (255, 90, 70, 255)), folder + "gameover.png", note="title")
-        save(text_block(loc("congrats", lang), 720, 30, title_size=54), folder + "congrats.png")
-        save(text_block(loc("welcome", lang), 800, 26, title_size=48), folder + "menu_welcome.png")
+        save(with_pictures(text_block(loc("congrats", lang), 720, 30, title_size=54, pad_bottom=70),
+                           [("owl", None), ("chest0", None), ("chest0", None), ("chest0", None), ("owlstairs", None)]),
+             folder + "congrats.png")
+        # the aim of the game in pictures: the owl, the chests, then the stairs
+        save(with_pictures(text_block(loc("welcome", lang), 800, 26, title_size=48, pad_bottom=70),
+                           [("owl", None), ("arrow", None), ("chest0", None), ("chest0", None), ("arrow", None),
+                            ("stairs", None)]),
+             folder + "menu_welcome.png")
         # controls: two columns of key and meaning, at most 277 pixels high
         keys = loc("controls_keys", lang)
         w, h = 860, 270
