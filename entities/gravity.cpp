@@ -24,6 +24,10 @@ void C_GravityShift::toggle(C_Entity* /*activator*/)
 {
     if (direction == C_Coord(0, 0))
         setDirection(previousDirection); // a neutral shift wakes with its last arrow
+    // Only a damaged save holds a shift without any arrow; a gravity of (0, 0)
+    // would leave the balls nowhere to fall.
+    if (direction == C_Coord(0, 0))
+        return;
     setDirection(-direction);
     // The board turns every other shift to match: opposed ones are toggled in
     // turn, crossing ones go neutral.

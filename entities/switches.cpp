@@ -354,6 +354,12 @@ template <class Archive> void C_PushButton::serialize(Archive& ar, const unsigne
     ar & weightNeeded;
     ar & currentWeight;
     ar & pressed;
+    // A damaged save must not leave a button that needs no ball, or more balls
+    // than its picture can show.
+    if (weightNeeded < 1 || weightNeeded > 4)
+        weightNeeded = std::min(std::max(weightNeeded, 1), 4);
+    if (currentWeight < 0 || currentWeight > weightNeeded)
+        currentWeight = 0;
 }
 
 BOOST_CLASS_EXPORT_IMPLEMENT(C_Lever)

@@ -182,3 +182,13 @@ TEST_F(GravityTest, PiecesKeepTheirStateInASavedGame)
     EXPECT_TRUE(pit->isDestroyed());
     EXPECT_FALSE(pit->isWeighted());
 }
+
+TEST_F(GravityTest, ShiftWithoutAnyArrowLeavesGravityAlone)
+{
+    // What the archive builds before a damaged save fills it in.
+    build({"@"});
+    C_GravityShift* shift = new C_GravityShift();
+    board.addEntity(shift);
+    shift->toggle(nullptr);
+    EXPECT_EQ(board.getGravity(), DOWN);
+}

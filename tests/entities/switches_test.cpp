@@ -396,3 +396,24 @@ TEST_F(WiringTest, SwitchesKeepTheirStateInASavedGame)
     EXPECT_EQ(button2->getCurrentWeight(), 1);
     EXPECT_FALSE(button2->isPressed());
 }
+
+TEST_F(WiringTest, DamagedButtonCountsAreMendedOnLoad)
+{
+    build({"@", " 3"});
+    std::stringstream file;
+    ASSERT_TRUE(writeBoardArchive(file, board));
+    // The button's own fields close its record: weight needed, current weight, pressed.
+    std::string text = file.str();
+    const size_t at = text.rfind(" 3 0 0");
+    ASSERT_NE(at, std::string::npos) << text;
+    text.replace(at, 6, " 0 9 0");
+
+    std::stringstream damaged(text);
+    C_Board scratch;
+    std::string error;
+    ASSERT_TRUE(readBoardArchive(damaged, scratch, &error)) << error;
+    C_PushButton* button = dynamic_cast<C_PushButton*>(scratch.getEntityPtr(1, 1));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->getWeightNeeded(), 1);
+    EXPECT_EQ(button->getCurrentWeight(), 0);
+}
