@@ -545,10 +545,12 @@ def spike(p, c, r):
             p.circle(16 + 3.2 * s, 15.5, 1, INK, None)
     else:
         d = DIRV[["down", "left", "up", "right"][c]]
-        for k in (1, 2):
-            p.line([(16 - d[0] * (11 + 3 * k) - d[1] * (4 * k - 6), 16 - d[1] * (11 + 3 * k) - d[0] * (4 * k - 6)),
-                    (16 - d[0] * (15 + 3 * k) - d[1] * (4 * k - 6), 16 - d[1] * (15 + 3 * k) - d[0] * (4 * k - 6))],
-                   (80, 40, 110, 180), 1.5)
+        px, py = -d[1], d[0]
+        # speed lines behind the charging monster
+        for k in (-5, 0, 5):
+            a = (16 - d[0] * 11 + px * k, 16 - d[1] * 11 + py * k)
+            b = (16 - d[0] * (15.5 - abs(k) * 0.3) + px * k, 16 - d[1] * (15.5 - abs(k) * 0.3) + py * k)
+            p.line([a, b], (90, 50, 130, 200), 1.5)
         spikeball(p, 16 + d[0] * 2, 16 + d[1] * 2, 8.5, 8, 0, d)
         ex, ey = 16 + d[0] * 5, 16 + d[1] * 5
         px, py = -d[1], d[0]
