@@ -79,3 +79,25 @@ TEST_F(GlTest, PreviewsUseTheEightPixelPictures)
     EXPECT_EQ(pixel(356, 236), WHITE);
     board.clear();
 }
+
+TEST_F(GlTest, AfterAnAnimationTheSavedFrameHoldsItsLastFrame)
+{
+    useDefaultLook();
+    C_Board& board = g_Game.board;
+    board.clear();
+    g_Game.setState(STATE_PLAYING);
+    C_Entity* piece = C_TestPiece::place(board, 3, 3, EID_BALLOON, "tiles/player.png", false);
+    C_TestPiece::place(board, 4, 3, EID_STATICBLOCK, "tiles/wall.png", false);
+
+    // Three frames of the strip: the last is cyan over magenta.
+    C_Graphics::animateTileOverSpace(piece, "tiles/strip.png", 3, 10, C_Rect(0, 0, 32, 32), C_Rect(0, 0, 32, 32),
+                                     C_Coord(-1, -1), false, &board);
+    EXPECT_EQ(g_Game.recorder.delayedMs, 30);
+    gl()->clearScreen(0, 0, 0);
+    gl()->drawScreenshot();
+    EXPECT_EQ(pixel(3 * 32 + 16, 3 * 32 + 4), CYAN);
+    EXPECT_EQ(pixel(3 * 32 + 16, 3 * 32 + 28), MAGENTA);
+    EXPECT_EQ(pixel(4 * 32 + 16, 3 * 32 + 16), RED) << "the rest of the board is the background";
+    board.clear();
+    g_Game.setState(STATE_MAIN_MENU);
+}

@@ -5,6 +5,7 @@ boost::filesystem::path GlTest::oldDir;
 std::vector<std::pair<std::string, std::string>> GlTest::startBoxes;
 std::string GlTest::startLook;
 std::string GlTest::startWallPath;
+std::string GlTest::startTitle;
 
 // The resource folder the front end starts in: default pictures, previews, a
 // Halloween look (the calendar is set to 31 October) and a picture whose file
@@ -12,7 +13,10 @@ std::string GlTest::startWallPath;
 void GlTest::SetUpTestSuite()
 {
     if (C_Graphics::gfx != nullptr)
+    {
+        SDL_ShowWindow(C_Graphics::gfx->getWindow());
         return;
+    }
     oldDir = boost::filesystem::current_path();
     dir = boost::filesystem::temp_directory_path() / boost::filesystem::unique_path("mirvok-gl-%%%%%%%%");
     boost::filesystem::create_directories(dir);
@@ -42,8 +46,18 @@ void GlTest::SetUpTestSuite()
     startBoxes = C_System::shownMessageBoxes();
     startLook = C_Graphics::getCurrentTileset();
     startWallPath = C_Graphics::getPath("tiles/wall.png");
+    // Tests that drive the real game find its window by this caption; this
+    // window must not be taken for it.
+    if (C_Graphics::gfx != nullptr)
+    {
+        startTitle = SDL_GetWindowTitle(C_Graphics::gfx->getWindow());
+        C_Graphics::setWindowTitle("renderer tests");
+    }
 }
 
+// Out of the way of the tests that start the game in its own window.
 void GlTest::TearDownTestSuite()
 {
+    if (C_Graphics::gfx != nullptr)
+        SDL_HideWindow(C_Graphics::gfx->getWindow());
 }

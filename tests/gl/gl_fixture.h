@@ -113,6 +113,7 @@ public:
     static std::vector<std::pair<std::string, std::string>> startBoxes;
     static std::string startLook;
     static std::string startWallPath;
+    static std::string startTitle;
 };
 
 const C_Pixel RED{255, 0, 0};

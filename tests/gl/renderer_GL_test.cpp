@@ -16,7 +16,7 @@ TEST_F(GlTest, StartsInACentredWindowWithTheSeasonsLook)
     SDL_GetWindowSize(gl()->getWindow(), &w, &h);
     EXPECT_EQ(w, 1024);
     EXPECT_EQ(h, 768);
-    EXPECT_STREQ(SDL_GetWindowTitle(gl()->getWindow()), "mirvok");
+    EXPECT_EQ(startTitle, "mirvok");
     EXPECT_EQ(SDL_GetWindowFlags(gl()->getWindow()) & SDL_WINDOW_FULLSCREEN, 0u) << "the test screen is large";
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
