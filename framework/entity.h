@@ -133,7 +133,9 @@ public:
     void markVisited();
     C_Rect preDraw(C_Rect r);
 
-    // Step functions of the move protocol (framework/move.cpp).
+    // Step functions of the move protocol (framework/move.cpp). A class that
+    // overrides the virtual move hides these overloads: it adds
+    // "using C_Entity::move;" to keep them.
     bool move(C_Coord d, int flags, bool pushed);
     bool push(int dx, int dy, int flags);
     bool move(int dx, int dy, int flags, bool pushed, bool overGround);
