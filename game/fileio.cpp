@@ -15,13 +15,9 @@
 #include "game/game.h"
 #include "game/system.h"
 
-#ifdef MIRVOK_HAVE_BOARD
-#include "framework/entity.h"
-#if __has_include("entities/water.h")
 #include "entities/water.h"
-#define MIRVOK_HAVE_WATER 1
-#endif
-#endif
+#include "framework/board.h"
+#include "framework/entity.h"
 
 std::string C_FileIO::appSuppPath;
 std::string C_FileIO::appPath;
@@ -56,7 +52,6 @@ bool readLine(std::istream& in, std::string& line)
     }
 }
 
-#ifdef MIRVOK_HAVE_BOARD
 // Reads a decimal number as the level files write them: optional blanks, an
 // optional sign, digits. Numbers too long for the board are kept as "too far".
 bool readNumber(const std::string& s, size_t& p, long& value)
@@ -104,7 +99,6 @@ bool parseEntry(const std::string& text, Connection& c)
     c.y -= 1;
     return true;
 }
-#endif
 } // namespace
 
 C_FileIO::C_FileIO() {}
@@ -210,7 +204,6 @@ bool C_FileIO::isSolutionPath(const std::string& path)
     return false;
 }
 
-#ifdef MIRVOK_HAVE_BOARD
 
 bool C_FileIO::loadLevel(const std::string& path, C_Board& board)
 {
@@ -321,10 +314,8 @@ bool C_FileIO::loadBoardFromFile(C_Board& board, std::istream& stream, const std
             break;
         }
     }
-#ifdef MIRVOK_HAVE_WATER
     if (!died)
         C_Sea::updateCurrents(&board);
-#endif
     (void)died;
     g_Game.boardBeingInitialised = outer;
     return true;
@@ -376,17 +367,6 @@ void C_FileIO::parseConnections(C_Board& board, std::istream& stream)
     }
 }
 
-#else
-
-bool C_FileIO::loadLevel(const std::string& path, C_Board&)
-{
-    std::clog << "Error loading level at " << path << ".\n";
-    return false;
-}
-bool C_FileIO::loadBoardFromFile(C_Board&, std::istream&, const std::string&, bool) { return false; }
-void C_FileIO::parseConnections(C_Board&, std::istream&) {}
-
-#endif
 
 std::string C_FileIO::getLevelName(unsigned n) const
 {

@@ -9,46 +9,13 @@
 
 #include "game/system.h"
 
-// The services below are built by other modules of the game. The controller
-// forwards to them once they are part of the build; until then the forwarders do
-// nothing, which is also how they behave while graphics and sound are not started.
-#if __has_include("presentation/graphics.h") && defined(MIRVOK_HAVE_BOARD)
-#include "presentation/graphics.h"
-#define MIRVOK_HAVE_GRAPHICS 1
-#endif
-#if __has_include("presentation/sound.h")
-#include "presentation/sound.h"
-#define MIRVOK_HAVE_SOUND 1
-#else
-class C_Sound {};
-#endif
-#if __has_include("presentation/ui.h") && defined(MIRVOK_HAVE_BOARD)
-#include "presentation/ui.h"
-#define MIRVOK_HAVE_UI 1
-#else
-class C_UI {};
-#endif
-#if __has_include("game/achievements.h") && defined(MIRVOK_HAVE_BOARD)
-#include "game/achievements.h"
-#define MIRVOK_HAVE_ACHIEVEMENTS 1
-#else
-class C_Achievements {};
-#endif
-#if __has_include("game/record.h")
-#include "game/record.h"
-#define MIRVOK_HAVE_RECORD 1
-#else
-class C_SaveQueue {};
-class C_LevelRecord {};
-#endif
-#if __has_include("game/network.h") && defined(MIRVOK_HAVE_BOARD)
-#include "game/network.h"
-#define MIRVOK_HAVE_NETWORK 1
-#endif
-#if __has_include("entities/player.h") && defined(MIRVOK_HAVE_BOARD)
 #include "entities/player.h"
-#define MIRVOK_HAVE_PLAYER 1
-#endif
+#include "game/achievements.h"
+#include "game/network.h"
+#include "game/record.h"
+#include "presentation/graphics.h"
+#include "presentation/sound.h"
+#include "presentation/ui.h"
 
 C_Game g_Game;
 
@@ -158,7 +125,6 @@ void C_Game::setCurrentLevel(unsigned n)
 
 bool C_Game::loadCurrentLevel()
 {
-#ifdef MIRVOK_HAVE_BOARD
     bool ok = fileIO.loadLevel(currentLevel, board);
     if (ok)
     {
@@ -166,9 +132,6 @@ bool C_Game::loadCurrentLevel()
         refreshWindowCaption();
     }
     return ok;
-#else
-    return false;
-#endif
 }
 
 bool C_Game::restartLevel()
@@ -238,11 +201,7 @@ void C_Game::saveGameOptions()
 
 bool C_Game::updateAvailable()
 {
-#ifdef MIRVOK_HAVE_NETWORK
     return C_Network::foundUpdate();
-#else
-    return false;
-#endif
 }
 
 // ---------------------------------------------------------------- HUD message
@@ -262,11 +221,7 @@ void C_Game::showMessage(const std::string& key, int frames)
 
 bool C_Game::effectsMuted() const
 {
-#ifdef MIRVOK_HAVE_BOARD
     return boardBeingInitialised != nullptr && boardBeingInitialised != &board;
-#else
-    return boardBeingInitialised != nullptr;
-#endif
 }
 
 void C_Game::playSound(const std::string& file)
@@ -278,9 +233,7 @@ void C_Game::playSound(const std::string& file)
         recorder.sounds.push_back(file);
         recorder.events.push_back("sound " + file);
     }
-#ifdef MIRVOK_HAVE_SOUND
     soundBank->playSound(file);
-#endif
 }
 
 void C_Game::delay(unsigned ms)
@@ -302,24 +255,16 @@ void C_Game::redraw(C_Entity* entity)
     if (recorder.enabled)
         ++recorder.redraws;
     updateMinimap();
-#ifdef MIRVOK_HAVE_GRAPHICS
     if (entity == nullptr)
         C_Graphics::drawGame(true, nullptr);
-#ifdef MIRVOK_HAVE_UI
     else
         C_Graphics::animate(entity, ui->getCurrentScreen(), nullptr);
-#endif
-#else
-    (void)entity;
-#endif
 }
 
 void C_Game::updateMinimap()
 {
-#ifdef MIRVOK_HAVE_GRAPHICS
     if (minimapEnabled)
         C_Graphics::saveMinimap();
-#endif
 }
 
 void C_Game::toggleMinimap()
@@ -330,19 +275,13 @@ void C_Game::toggleMinimap()
         return;
     }
     minimapEnabled = true;
-#ifdef MIRVOK_HAVE_GRAPHICS
     C_Graphics::saveMinimap();
-#endif
 }
 
 void C_Game::animateTile(C_Entity* entity, const std::string& image, int steps, int ms, bool reverse)
 {
-#ifdef MIRVOK_HAVE_BOARD
     animateTileOverSpace(entity, image, steps, ms, C_Rect(0, 0, 32, 32), C_Rect(0, 0, 32, 32),
                          C_Coord(-1, -1), reverse);
-#else
-    (void)entity; (void)image; (void)steps; (void)ms; (void)reverse;
-#endif
 }
 
 void C_Game::animateTileOverSpace(C_Entity* entity, const std::string& image, int steps, int ms,
@@ -355,11 +294,7 @@ void C_Game::animateTileOverSpace(C_Entity* entity, const std::string& image, in
         recorder.animations.push_back({image, steps, ms, reverse, false, entity});
         recorder.events.push_back("animation " + image);
     }
-#if defined(MIRVOK_HAVE_GRAPHICS) && defined(MIRVOK_HAVE_BOARD)
     C_Graphics::animateTileOverSpace(entity, image, steps, ms, rectA, rectB, step, reverse, &board);
-#else
-    (void)rectA; (void)rectB; (void)step;
-#endif
 }
 
 void C_Game::queueAnimation(C_Entity* entity, const std::string& image, int steps, int ms,
@@ -372,85 +307,57 @@ void C_Game::queueAnimation(C_Entity* entity, const std::string& image, int step
         recorder.animations.push_back({image, steps, ms, reverse, true, entity});
         recorder.events.push_back("queued " + image);
     }
-#if defined(MIRVOK_HAVE_GRAPHICS) && defined(MIRVOK_HAVE_BOARD)
     C_Graphics::queueAnimation(entity, image, steps, ms, rectA, rectB, step, reverse, &board);
-#else
-    (void)rectA; (void)rectB; (void)step;
-#endif
 }
 
 void C_Game::startAnimationQueue()
 {
-#ifdef MIRVOK_HAVE_GRAPHICS
     C_Graphics::startAnimationQueue();
-#endif
 }
 
 void C_Game::flushAnimationQueue()
 {
-#ifdef MIRVOK_HAVE_GRAPHICS
     C_Graphics::flushAnimationQueue();
-#endif
 }
 
 std::string C_Game::getCurrentTileset()
 {
-#ifdef MIRVOK_HAVE_GRAPHICS
     return C_Graphics::getCurrentTileset();
-#else
-    return requestedTileset;
-#endif
 }
 
 void C_Game::requestTileset(const std::string& name)
 {
-#ifdef MIRVOK_HAVE_GRAPHICS
     C_Graphics::requestTileset(name);
-#else
-    requestedTileset = name;
-#endif
 }
 
 void C_Game::toggleTileset()
 {
-#ifdef MIRVOK_HAVE_GRAPHICS
     C_Graphics::toggleTileset();
-#endif
 }
 
 void C_Game::toggleFullscreen()
 {
-#ifdef MIRVOK_HAVE_GRAPHICS
     C_Graphics::toggleFullscreen();
-#endif
 }
 
 void C_Game::zoomIn()
 {
-#ifdef MIRVOK_HAVE_GRAPHICS
     C_Graphics::zoomIn();
-#endif
     centreCameraOnPlayer();
 }
 
 void C_Game::zoomOut()
 {
-#ifdef MIRVOK_HAVE_GRAPHICS
     C_Graphics::zoomOut();
-#endif
     centreCameraOnPlayer();
 }
 
 void C_Game::centreCameraOnPlayer()
 {
-#ifdef MIRVOK_HAVE_BOARD
     C_Entity* player = board.getPlayerPtr();
     if (player == nullptr)
         return;
-#ifdef MIRVOK_HAVE_GRAPHICS
     C_Graphics::centreCamera(player->getPosX() * 32 + 16, player->getPosY() * 32 + 16);
-#endif
-#endif
 }
 
 void C_Game::showMessageBox(const std::string& title, const std::string& text)
@@ -460,68 +367,42 @@ void C_Game::showMessageBox(const std::string& title, const std::string& text)
 
 void C_Game::clearEventQueue()
 {
-#ifdef MIRVOK_HAVE_UI
     ui->clearEventQueue();
-#endif
 }
 
 C_Entity* C_Game::getPlayerPtr()
 {
-#ifdef MIRVOK_HAVE_BOARD
     return board.getPlayerPtr();
-#else
-    return nullptr;
-#endif
 }
 
 C_Board* C_Game::getBoardPtr()
 {
-#ifdef MIRVOK_HAVE_BOARD
     return state == STATE_MAIN_MENU ? &menuBoard : &board;
-#else
-    return nullptr;
-#endif
 }
 
 void C_Game::updateObjects()
 {
-#ifdef MIRVOK_HAVE_BOARD
     board.updateObjects();
-#endif
 }
 
 void C_Game::continueSolution(const std::string& moves)
 {
-#ifdef MIRVOK_HAVE_BOARD
     board.continueSolution(moves);
-#else
-    (void)moves;
-#endif
 }
 
 void C_Game::reportAchievement(const std::string& id)
 {
-#ifdef MIRVOK_HAVE_ACHIEVEMENTS
     achievements->report(id);
-#else
-    (void)id;
-#endif
 }
 
 bool C_Game::achievementsEnabled()
 {
-#ifdef MIRVOK_HAVE_ACHIEVEMENTS
     return achievements->enabled();
-#else
-    return false;
-#endif
 }
 
 void C_Game::showAchievementsWindow()
 {
-#ifdef MIRVOK_HAVE_ACHIEVEMENTS
     achievements->showWindow();
-#endif
 }
 
 void C_Game::saveLevelState()
@@ -576,7 +457,6 @@ bool C_Game::windowCaption(std::string& caption)
     else if (fr)
         caption += defaultLevels ? "niveau " : "niveau d'utilisateur ";
     caption += std::to_string(currentLevel);
-#ifdef MIRVOK_HAVE_BOARD
     caption += " - " + board.getLevelName();
     const std::string author = board.getAuthor();
     if (!author.empty())
@@ -589,12 +469,9 @@ bool C_Game::windowCaption(std::string& caption)
     // A board without a player (a file from the open panel that failed to load)
     // shows the chests' total alone.
     std::string collected = "-";
-#ifdef MIRVOK_HAVE_PLAYER
     if (C_Player* player = dynamic_cast<C_Player*>(board.getPlayerPtr()))
         collected = std::to_string(player->getCollectedChests());
-#endif
     caption += " (" + collected + "/" + std::to_string(board.getTotalChests()) + ")";
-#endif
     return true;
 }
 
@@ -605,20 +482,14 @@ void C_Game::refreshWindowCaption()
         return;
     if (recorder.enabled)
         recorder.captions.push_back(caption);
-#ifdef MIRVOK_HAVE_GRAPHICS
     C_Graphics::setWindowTitle(caption);
-#endif
 }
 
 // ---------------------------------------------------------------- death
 
 void C_Game::playerDied(const std::string& image, int steps, int ms)
 {
-#ifdef MIRVOK_HAVE_BOARD
     playerDied(image, steps, ms, C_Rect(0, 0, 32, 32), C_Rect(0, 0, 32, 32));
-#else
-    (void)image; (void)steps; (void)ms;
-#endif
 }
 
 void C_Game::playerDied(const std::string& image, int steps, int ms, const C_Rect& rectA, const C_Rect& rectB)
@@ -641,16 +512,10 @@ void C_Game::playerDied(const std::string& image, int steps, int ms, const C_Rec
     // without end.
     if (boardBeingInitialised != nullptr)
         return;
-#ifdef MIRVOK_HAVE_BOARD
     if (C_Entity* player = board.getPlayerPtr())
         animateTileOverSpace(player, "animations/" + image, steps, ms, rectB, C_Rect(0, 0, rectA.w, rectA.h),
                              C_Coord(-1, -1), false);
-#else
-    (void)rectA; (void)rectB;
-#endif
-#ifdef MIRVOK_HAVE_GRAPHICS
     C_Graphics::saveScreenshot(false);
-#endif
     if (recorder.enabled)
         recorder.events.push_back("usage");
     sendUsageData();
@@ -665,7 +530,6 @@ void C_Game::playerDied(const std::string& image, int steps, int ms, const C_Rec
 
 bool C_Game::inRect(const C_Coord& point, int w, int h, int x, int y)
 {
-#ifdef MIRVOK_HAVE_BOARD
     int left = x - w / 2;
     int top = y;
     if (x < w / 2)
@@ -675,21 +539,12 @@ bool C_Game::inRect(const C_Coord& point, int w, int h, int x, int y)
     if (y > 768 - h)
         top = y - h;
     return point.inRect(left, top, left + w, top + h);
-#else
-    (void)point; (void)w; (void)h; (void)x; (void)y;
-    return false;
-#endif
 }
 
 bool C_Game::inRect(const C_Coord& point, const std::string& image, int x, int y)
 {
-#ifdef MIRVOK_HAVE_GRAPHICS
     C_Size size = C_Graphics::getImageSize(image);
     return inRect(point, size.w, size.h, x, y);
-#else
-    (void)point; (void)image; (void)x; (void)y;
-    return false;
-#endif
 }
 
 // ---------------------------------------------------------------- start-up and shutdown
@@ -699,25 +554,14 @@ bool C_Game::init()
     if (C_System::getSupportDirPath().find("Containers") != std::string::npos)
         masVersion = true;
     fileIO.init();
-#ifdef MIRVOK_HAVE_GRAPHICS
     if (!C_Graphics::init())
         return false;
-#else
-    // Without a renderer the game cannot show anything: fail the way a graphics
-    // failure fails.
-    std::clog << "Graphics are not available.\n";
-    return false;
-#endif
-#ifdef MIRVOK_HAVE_SOUND
     // A machine without a working audio device still plays, silently; the
     // sound bank logs the one line that says why.
     soundBank->init();
-#endif
     setState(STATE_MAIN_MENU);
     localization = C_System::getSystemLanguage().find("fr") != std::string::npos ? "fr" : "en";
-#ifdef MIRVOK_HAVE_ACHIEVEMENTS
     achievements->init();
-#endif
     const unsigned level = currentLevel;
     if (defaultLevelsUsed())
         useDefaultLevels();
@@ -740,27 +584,19 @@ bool C_Game::init()
 
 void C_Game::start()
 {
-#ifdef MIRVOK_HAVE_UI
     ui->start();
-#endif
 }
 
 void C_Game::cleanUp()
 {
     saveGameOptions();
-#ifdef MIRVOK_HAVE_GRAPHICS
     C_Graphics::cleanUp();
-#endif
-#ifdef MIRVOK_HAVE_SOUND
     soundBank->cleanUp();
-#endif
 }
 
 void C_Game::checkForUpdates()
 {
     if (!checkUpdates.load(std::memory_order_relaxed) || !prefsSaved.load(std::memory_order_relaxed))
         return;
-#ifdef MIRVOK_HAVE_NETWORK
     C_Network::checkForUpdates();
-#endif
 }

@@ -17,15 +17,7 @@
 
 #include "game/fileio.h"
 
-#if __has_include("framework/board.h")
 #include "framework/board.h"
-#define MIRVOK_HAVE_BOARD 1
-#else
-class C_Board;
-class C_Entity;
-class C_Coord;
-class C_Rect;
-#endif
 
 namespace boost { class thread; }
 class C_Sound;
@@ -230,10 +222,8 @@ public:
     // ---- members (public: the file service, the drawing and the records read them)
     std::uint32_t currentLevel;
     int messageFrames;
-#ifdef MIRVOK_HAVE_BOARD
     C_Board board;
     C_Board menuBoard;
-#endif
     unsigned state;
     unsigned previousState;
     bool minimapEnabled;
@@ -266,7 +256,6 @@ public:
 private:
     bool unnumberedLevel;
     unsigned deathCount;
-    std::string requestedTileset; // kept here while there is no graphics front end
 };
 
 extern C_Game g_Game;

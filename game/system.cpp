@@ -17,12 +17,8 @@
 #include <SDL.h>
 #include <boost/filesystem.hpp>
 
-#include "game/fileio.h"
-
-#if __has_include("framework/coord.h")
 #include "framework/coord.h"
-#define MIRVOK_HAVE_COORD 1
-#endif
+#include "game/fileio.h"
 
 extern char** environ;
 
@@ -300,7 +296,6 @@ bool C_System::copyDirectory(const std::string& source, const std::string& desti
 
 // ---------------------------------------------------------------- display and language
 
-#ifdef MIRVOK_HAVE_COORD
 C_Coord C_System::getScreenResolution()
 {
     C_Coord size(0, 0);
@@ -312,7 +307,6 @@ C_Coord C_System::getScreenResolution()
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return size;
 }
-#endif
 
 std::string C_System::getSystemLanguage()
 {
