@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -103,6 +104,12 @@ protected:
 
     void TearDown() override
     {
+        if (HasFailure())
+        {
+            std::ifstream log((root / "game.log").string());
+            std::cout << "Game log:\n" << log.rdbuf() << "\nwindow " << window << "\n"
+                      << output("xwininfo -root -tree 2>&1 | head -40") << "\n";
+        }
         if (pid > 0)
         {
             kill(pid, SIGKILL);
@@ -131,7 +138,8 @@ protected:
             execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
-        window = output("timeout 30 xdotool search --sync --name '^mirvok' | head -1");
+        // By process: the test program may have a window of its own on this display.
+        window = output("timeout 30 xdotool search --sync --all --onlyvisible --pid " + std::to_string(pid) + " --name '^mirvok' | head -1");
     }
 
     std::string caption() { return output("xdotool getwindowname " + window + " 2>/dev/null"); }
