@@ -569,16 +569,7 @@ bool C_Game::init()
         useUserLevels();
     currentLevel = level;
 
-    try
-    {
-        threads.push_back(std::make_shared<boost::thread>(&C_Game::sendAllUsageData, takeStoredRecords()));
-        updateThread = std::make_shared<boost::thread>(&C_Game::checkForUpdates);
-    }
-    catch (const std::exception& e)
-    {
-        // No worker: records stay queued for the exit flush, no update check.
-        std::clog << "Could not start a worker thread: " << e.what() << "\n";
-    }
+    startWorkers();
     return true;
 }
 

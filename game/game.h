@@ -102,6 +102,9 @@ public:
     static void sendAllUsageData(std::shared_ptr<std::vector<C_LevelRecord>> records);
     static void checkForUpdates();
     std::shared_ptr<std::vector<C_LevelRecord>> takeStoredRecords();
+    // The start-up sender and the update checker, each only when the player has
+    // confirmed the preferences and allowed it (record module).
+    void startWorkers();
 
     // ---- state
     unsigned getState() const { return state; }

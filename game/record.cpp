@@ -280,6 +280,14 @@ bool sendingAllowed()
 {
     return C_Game::sendUsage.load(std::memory_order_relaxed) && C_Game::prefsSaved.load(std::memory_order_relaxed);
 }
+
+// A detached worker: it is never joined and ends on its own or with the process.
+template <class... Args> std::shared_ptr<boost::thread> startDetached(Args&&... args)
+{
+    std::shared_ptr<boost::thread> worker = std::make_shared<boost::thread>(std::forward<Args>(args)...);
+    worker->detach();
+    return worker;
+}
 } // namespace
 
 #ifdef MIRVOK_HAVE_BOARD
@@ -292,10 +300,7 @@ void C_Game::sendUsageData()
     {
         try
         {
-            std::shared_ptr<boost::thread> upload = std::make_shared<boost::thread>(&C_Network::sendUsageData, record);
-            // Never joined: the upload ends on its own, or with the process.
-            upload->detach();
-            threads.push_back(upload);
+            threads.push_back(startDetached(&C_Network::sendUsageData, record));
             return;
         }
         catch (const std::exception& e)
@@ -355,6 +360,45 @@ void C_Game::sendAllUsageData(std::shared_ptr<std::vector<C_LevelRecord>> record
     std::clog << "Not sending, so save back to file.\n";
     for (const C_LevelRecord& record : *records)
         g_Game.saveUsageData(record);
+}
+
+void C_Game::startWorkers()
+{
+    // The records of the last run are read and blanked here, on the main
+    // thread, so that a quick quit cannot blank what the exit flush writes.
+    std::shared_ptr<std::vector<C_LevelRecord>> stored = takeStoredRecords();
+    if (sendingAllowed() && !stored->empty())
+    {
+        try
+        {
+            threads.push_back(startDetached(&C_Game::sendAllUsageData, stored));
+            stored.reset();
+        }
+        catch (const std::exception& e)
+        {
+            std::clog << "Could not start a worker thread: " << e.what() << "\n";
+        }
+    }
+    if (stored)
+    {
+        // Not sent in this run: queued again at once, so the exit writes them back.
+        if (sendingAllowed())
+            for (const C_LevelRecord& record : *stored) // the sender could not start
+                saveUsageData(record);
+        else
+            sendAllUsageData(stored);
+    }
+    if (checkUpdates.load(std::memory_order_relaxed) && prefsSaved.load(std::memory_order_relaxed))
+    {
+        try
+        {
+            updateThread = startDetached(&C_Game::checkForUpdates);
+        }
+        catch (const std::exception& e)
+        {
+            std::clog << "Could not start a worker thread: " << e.what() << "\n";
+        }
+    }
 }
 
 void C_Game::startLevelTests()

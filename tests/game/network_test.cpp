@@ -9,119 +9,14 @@
 
 #include <gtest/gtest.h>
 
-#include <boost/asio.hpp>
+#include "game/loopback_server.h"
 
 #include <functional>
-#include <memory>
-#include <thread>
 
 using boost::asio::ip::tcp;
 
 namespace
 {
-// Accepts one connection on 127.0.0.1, reads the request (headers and
-// Content-Length body), then answers the way the test asks.
-class LoopbackServer
-{
-public:
-    enum Mode
-    {
-        Answer,       // write the answer, then close
-        Silent,       // read the request and never answer
-        EndlessBytes, // keep writing the answer text over and over
-    };
-
-    explicit LoopbackServer(const std::string& answer_, Mode mode_ = Answer)
-        : acceptor(io, tcp::endpoint(boost::asio::ip::address_v4::loopback(), 0)), socket(io),
-          answer(answer_), mode(mode_)
-    {
-        acceptor.async_accept(socket, [this](const boost::system::error_code& ec) {
-            if (!ec)
-                readRequest();
-        });
-        worker = std::thread([this] { io.run(); });
-    }
-
-    ~LoopbackServer() { finish(); }
-
-    std::string port() const { return std::to_string(acceptor.local_endpoint().port()); }
-
-    // Everything the client sent; the server is stopped first.
-    std::string request()
-    {
-        finish();
-        return received;
-    }
-
-private:
-    void finish()
-    {
-        if (worker.joinable())
-        {
-            io.stop();
-            worker.join();
-        }
-    }
-
-    void readRequest()
-    {
-        boost::asio::async_read_until(socket, in, "\r\n\r\n", [this](const boost::system::error_code& ec, std::size_t n) {
-            if (ec)
-                return;
-            auto data = in.data();
-            std::string all(boost::asio::buffers_begin(data), boost::asio::buffers_end(data));
-            const std::string head = all.substr(0, n);
-            std::size_t length = 0;
-            const std::string::size_type at = head.find("Content-Length: ");
-            if (at != std::string::npos)
-                length = std::stoul(head.substr(at + 16));
-            const std::size_t have = all.size() - n;
-            if (have >= length)
-            {
-                received = all;
-                respond();
-                return;
-            }
-            boost::asio::async_read(socket, in, boost::asio::transfer_exactly(length - have),
-                                    [this](const boost::system::error_code&, std::size_t) {
-                                        auto d = in.data();
-                                        received.assign(boost::asio::buffers_begin(d), boost::asio::buffers_end(d));
-                                        respond();
-                                    });
-        });
-    }
-
-    void respond()
-    {
-        if (mode == Silent)
-        {
-            // Keep the connection open until the client gives up.
-            boost::asio::async_read(socket, drain, [](const boost::system::error_code&, std::size_t) {});
-            return;
-        }
-        boost::asio::async_write(socket, boost::asio::buffer(answer), [this](const boost::system::error_code& ec, std::size_t) {
-            if (!ec && mode == EndlessBytes)
-            {
-                respond();
-                return;
-            }
-            boost::system::error_code ignored;
-            socket.shutdown(tcp::socket::shutdown_both, ignored);
-            socket.close(ignored);
-        });
-    }
-
-    boost::asio::io_context io;
-    tcp::acceptor acceptor;
-    tcp::socket socket;
-    boost::asio::streambuf in;
-    boost::asio::streambuf drain;
-    std::string answer;
-    Mode mode;
-    std::string received;
-    std::thread worker;
-};
-
 C_LevelRecord sampleRecord()
 {
     // A narrow level by an author, with a multi-byte letter in its name.

@@ -27,6 +27,7 @@ struct TempDir
     TempDir() : path(fs::temp_directory_path() / fs::unique_path("mirvok-rec-%%%%%%")) { fs::create_directories(path); }
     ~TempDir() { boost::system::error_code ec; fs::remove_all(path, ec); }
     std::string file(const std::string& name) const { return (path / name).string(); }
+    std::string read(const std::string& name) const { return readFile(file(name)); }
     fs::path path;
 };
 
@@ -217,4 +218,197 @@ TEST(SolutionFile, UnwritableFolderReportsFailure)
     testing::internal::CaptureStderr();
     EXPECT_FALSE(saveUsageFile("/nonexistent-folder-mirvok/solution", {sample("U")}));
     EXPECT_NE(testing::internal::GetCapturedStderr().find("File not found.\n"), std::string::npos);
+}
+
+// ---------------------------------------------------------------- the controller's side
+
+#include "game/game.h"
+#include "game/loopback_server.h"
+#include "game/network.h"
+
+namespace
+{
+// A private support folder, the three consent flags and a clean queue.
+class RecordFlowTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        oldSupport = C_FileIO::appSuppPath;
+        C_FileIO::appSuppPath = dir.path.string() + "/";
+        oldFlags[0] = C_Game::sendUsage.load();
+        oldFlags[1] = C_Game::prefsSaved.load();
+        oldHost = C_Network::getHost();
+        oldPort = C_Network::getPort();
+        g_Game.saveQueue->popAll();
+        g_Game.board.clear();
+        g_Game.board.setLevelName("Cellar");
+        g_Game.board.levelData = kNarrowRow + "\n";
+    }
+    void TearDown() override
+    {
+        C_FileIO::appSuppPath = oldSupport;
+        C_Game::sendUsage = oldFlags[0];
+        C_Game::prefsSaved = oldFlags[1];
+        C_Network::setServer(oldHost, oldPort);
+        g_Game.saveQueue->popAll();
+        g_Game.board.clear();
+    }
+    void consent(bool prefsSaved, bool sendUsage)
+    {
+        C_Game::prefsSaved = prefsSaved;
+        C_Game::sendUsage = sendUsage;
+    }
+    // One attempt with these moves, as a death or a restart records it.
+    void attempt(const std::string& moves)
+    {
+        g_Game.board.solution = moves;
+        g_Game.sendUsageData();
+    }
+
+    TempDir dir;
+    std::string oldSupport;
+    bool oldFlags[2];
+    std::string oldHost;
+    std::string oldPort;
+};
+} // namespace
+
+TEST_F(RecordFlowTest, AttemptsAreQueuedOnlyBeforeThePreferencesAreConfirmed)
+{
+    // Never confirmed: kept whatever the sending switch says.
+    consent(false, true);
+    attempt("UUR");
+    consent(false, false);
+    attempt("D");
+    attempt(""); // no move made: nothing at all
+    std::vector<C_LevelRecord> queued = g_Game.saveQueue->popAll();
+    ASSERT_EQ(queued.size(), 2u);
+    EXPECT_EQ(queued[0].solution, "UUR");
+    EXPECT_EQ(queued[1].solution, "D");
+    EXPECT_EQ(queued[0].name, "Cellar");
+
+    // Confirmed with sending off: dropped.
+    consent(true, false);
+    attempt("LL");
+    EXPECT_TRUE(g_Game.saveQueue->popAll().empty());
+}
+
+TEST_F(RecordFlowTest, ConfirmedSendingUploadsOnItsOwnThread)
+{
+    LoopbackServer server("HTTP/1.0 200 OK\r\n\r\n");
+    C_Network::setServer("127.0.0.1", server.port());
+    consent(true, true);
+    const std::size_t threadsBefore = g_Game.threads.size();
+    testing::internal::CaptureStderr();
+    attempt("RRD ");
+    std::vector<std::string> got = server.waitForRequests(1);
+    EXPECT_TRUE(server.waitForAnswers(1));
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_NE(got[0].find("&level=1&user=no&complete=no"), std::string::npos);
+    EXPECT_NE(got[0].find("\nRRD \n"), std::string::npos); // moves go out unscrambled
+    EXPECT_EQ(g_Game.threads.size(), threadsBefore + 1);
+    EXPECT_TRUE(g_Game.saveQueue->popAll().empty());
+}
+
+TEST_F(RecordFlowTest, UnconfirmedRecordsTravelFromRunToRun)
+{
+    consent(false, false);
+    attempt("UU");
+    attempt("DD");
+    attempt("L R");
+    testing::internal::CaptureStderr();
+    g_Game.flushSaveQueue(); // exit
+    std::string stored = dir.read("solution");
+    EXPECT_EQ(stored.find("L R"), std::string::npos);
+
+    // Next start: read and blanked on the main thread, then handed to the sender.
+    std::shared_ptr<std::vector<C_LevelRecord>> records = g_Game.takeStoredRecords();
+    ASSERT_EQ(records->size(), 3u);
+    EXPECT_EQ((*records)[2].solution, "L R");
+    EXPECT_TRUE(loadAndDeleteUsageFile(C_FileIO::appSuppPath + "solution").empty());
+    C_Game::sendAllUsageData(records);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("Not sending, so save back to file.\n"), std::string::npos);
+    EXPECT_EQ(log.find("Attempting to send sols"), std::string::npos);
+
+    // Queued again, so the next exit writes them back.
+    std::vector<C_LevelRecord> again = g_Game.saveQueue->popAll();
+    ASSERT_EQ(again.size(), 3u);
+    EXPECT_EQ(again[0].solution, "UU");
+    EXPECT_EQ(again[1].solution, "DD");
+}
+
+TEST_F(RecordFlowTest, EmptyQueueStillRewritesTheFile)
+{
+    ASSERT_TRUE(saveUsageFile(C_FileIO::appSuppPath + "solution", {sample("UD")}));
+    testing::internal::CaptureStderr();
+    g_Game.flushSaveQueue();
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(loadAndDeleteUsageFile(C_FileIO::appSuppPath + "solution").empty());
+}
+
+TEST_F(RecordFlowTest, ConfirmedStartSendsStoredRecordsOneAfterTheOther)
+{
+    LoopbackServer server("HTTP/1.0 200 OK\r\n\r\n");
+    C_Network::setServer("127.0.0.1", server.port());
+    consent(true, true);
+    auto records = std::make_shared<std::vector<C_LevelRecord>>(
+        std::vector<C_LevelRecord>{sample("UU", 5), sample("RR", 6)});
+    testing::internal::CaptureStderr();
+    C_Game::sendAllUsageData(records);
+    const std::string log = testing::internal::GetCapturedStderr();
+    // Each send is logged before it starts and has ended before the next.
+    const std::string one = "Attempting to send sols\n/mirvok/data.php?version=23&level=5&user=no&complete=yes\n"
+                            "Sent successfully.\n";
+    const std::string two = "Attempting to send sols\n/mirvok/data.php?version=23&level=6&user=no&complete=yes\n"
+                            "Sent successfully.\n";
+    EXPECT_EQ(log, one + two);
+    EXPECT_EQ(server.waitForRequests(2).size(), 2u);
+    EXPECT_TRUE(g_Game.saveQueue->popAll().empty());
+}
+
+TEST_F(RecordFlowTest, StartWithoutConsentStartsNoWorker)
+{
+    ASSERT_TRUE(saveUsageFile(C_FileIO::appSuppPath + "solution", {sample("UU", 1), sample("DD", 2)}));
+    C_Game::checkUpdates = true;
+    consent(false, true);
+    const std::size_t threadsBefore = g_Game.threads.size();
+    g_Game.updateThread.reset();
+    testing::internal::CaptureStderr();
+    g_Game.startWorkers();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(g_Game.threads.size(), threadsBefore);
+    EXPECT_FALSE(g_Game.updateThread);
+    EXPECT_NE(log.find("Not sending, so save back to file.\n"), std::string::npos);
+    EXPECT_EQ(g_Game.saveQueue->popAll().size(), 2u); // back in the queue for the exit
+    EXPECT_TRUE(loadAndDeleteUsageFile(C_FileIO::appSuppPath + "solution").empty());
+}
+
+TEST_F(RecordFlowTest, StartWithConsentSendsAndChecksOnWorkers)
+{
+    LoopbackServer server("HTTP/1.0 200 OK\r\n\r\n");
+    C_Network::setServer("127.0.0.1", server.port());
+    ASSERT_TRUE(saveUsageFile(C_FileIO::appSuppPath + "solution", {sample("UU", 1), sample("DD", 2)}));
+    C_Game::checkUpdates = true;
+    consent(true, true);
+    const std::size_t threadsBefore = g_Game.threads.size();
+    testing::internal::CaptureStderr();
+    g_Game.startWorkers();
+    std::vector<std::string> got = server.waitForRequests(3);
+    EXPECT_TRUE(server.waitForAnswers(3));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(g_Game.threads.size(), threadsBefore + 1);
+    EXPECT_TRUE(g_Game.updateThread);
+    ASSERT_EQ(got.size(), 3u);
+    int uploads = 0, checks = 0;
+    for (const std::string& r : got)
+    {
+        uploads += r.rfind("POST /mirvok/data.php", 0) == 0;
+        checks += r.rfind("GET /mirvok/update.php", 0) == 0;
+    }
+    EXPECT_EQ(uploads, 2);
+    EXPECT_EQ(checks, 1);
+    g_Game.updateThread.reset();
 }
