@@ -1,0 +1,64 @@
+// Switches and power met in play: the player pulling levers and walking into
+// generators, balls rolling over plates and piling onto buttons.
+#include "tests/entities/wiring_fixture.h"
+
+class WiringPlayTest : public WiringTest
+{
+};
+
+TEST_F(WiringPlayTest, PlayerPullingAConnectedLeverSoundsTwice)
+{
+    build({"@l  #", "", "l"}, {{{'u', {1, 0}}, {'u', {4, 0}}}});
+    C_Entity* player = board.getPlayerPtr();
+    EXPECT_FALSE(player->move(1, 0, 0, false));
+    EXPECT_TRUE(upper<C_Fence>(4, 0)->isElectric());
+    EXPECT_EQ(heard("lever.wav"), 2); // the lever's own sound and the player's
+
+    // A lever without a group: only the player's sound.
+    g_Game.recorder.clear();
+    player->endTurn();
+    ASSERT_TRUE(player->move(0, 1, 0, false));
+    player->endTurn();
+    EXPECT_FALSE(player->move(0, 1, 0, false));
+    EXPECT_EQ(heard("lever.wav"), 1);
+}
+
+TEST_F(WiringPlayTest, PlayerWalkingIntoAFencedGeneratorSwitchesIt)
+{
+    build({"@G#"});
+    C_Generator* gen = upper<C_Generator>(1, 0);
+    EXPECT_FALSE(board.getPlayerPtr()->move(1, 0, 0, false));
+    EXPECT_EQ(gen->getSides(), 3);
+    EXPECT_FALSE(upper<C_Fence>(2, 0)->isElectric());
+    EXPECT_EQ(heard("electricity.wav"), 1);
+    EXPECT_EQ(upper<C_Generator>(1, 0), gen) << "a fenced generator is not pushed";
+}
+
+TEST_F(WiringPlayTest, BallRollingAcrossAPlateFiresOnceAtTheNextTurn)
+{
+    build({"@0", "", "", " $", "", "", " x", "", "        ("}, {{{'g', {1, 3}}, {'g', {8, 8}}}});
+    C_OneWayDoor* door = ground<C_OneWayDoor>(8, 8);
+    // Stepping away from beside the ball sets it rolling down over the plate.
+    ASSERT_TRUE(board.getPlayerPtr()->move(0, 1, 0, false));
+    turn();
+    ASSERT_EQ(board.getEntityType(1, 5), EID_BLACKBALL) << rows();
+    EXPECT_EQ(door->getDirection(), C_Coord(-1, 0)) << "nothing fires while the ball rolls";
+    turn();
+    EXPECT_EQ(door->getDirection(), C_Coord(0, -1));
+    EXPECT_EQ(heard("plate.wav"), 1);
+    turn();
+    EXPECT_EQ(door->getDirection(), C_Coord(0, -1)) << "no release follows";
+}
+
+TEST_F(WiringPlayTest, BallsPilingOntoAButtonMakeAChest)
+{
+    build({" 0", "@0x", "x x", "x x", "x2x"});
+    // Stepping up from beside the lower ball sets both rolling.
+    ASSERT_TRUE(board.getPlayerPtr()->move(0, -1, 0, false));
+    turn();
+    EXPECT_EQ(heard("pushbutton1.wav"), 1) << rows();
+    EXPECT_EQ(heard("pushbutton0.wav"), 1);
+    EXPECT_EQ(board.getEntityType(1, 4), EID_CHEST) << rows();
+    EXPECT_EQ(board.getEntityType(1, 3), EID_BLACKBALL);
+    EXPECT_EQ(board.getEntityType(1, 2), EID_BLACKBALL);
+}
