@@ -28,7 +28,7 @@ THEMES = {
     "cave": dict(stone="#8a6e52", stone_hi="#b0916f", stone_lo="#5e4a36", mortar="#4e3d2c",
                  push="#b89a70", wood="#8a5a30", obsidian="#24303a", water="#2f5f7a",
                  water_hi="#6faac8", shore="#6e5a44", ice="#a9d4e0", slant="#7a7468",
-                 snow=False, pumpkin=False, ball="#303036", spider="#3a2a4a", ladder=True),
+                 snow=False, pumpkin=False, ball="#303036", spider="#7a5a9a", ladder=True),
 }
 T = dict(THEMES[""])
 

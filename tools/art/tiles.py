@@ -70,7 +70,8 @@ TILESETS = {
                   "tiles/slantedwalls.png", "tiles/slantedwalls_corners.png", "tiles/ball.png",
                   "tiles/spider.png"],
     "cave": ["tiles/block.png", "tiles/pushblock.png", "tiles/sea.png",
-             "tiles/slantedwalls.png", "tiles/slantedwalls_corners.png", "tiles/stairs.png"],
+             "tiles/slantedwalls.png", "tiles/slantedwalls_corners.png", "tiles/stairs.png",
+             "tiles/spider.png"],
 }
 
 
