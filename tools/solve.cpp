@@ -2,7 +2,9 @@
 // by a breadth-first search over the game's own rules (headless). Each board is
 // reached by replaying its moves from the level file.
 //
-//   solve <level file> [--level N] [--waits] [--max-nodes N] [--avoid-deaths]
+//   solve <level file> [--level N] [--waits] [--max-nodes N] [--show MOVES]
+//
+// --show plays the given moves instead and prints the board after each.
 //
 // Prints the moves (U D L R, blank = wait) on success and exits 0.
 #include <cstdlib>
@@ -71,6 +73,25 @@ bool play(C_Board& board, char m)
     return true;
 }
 
+// One character per cell for --show: the upper piece, else the ground piece.
+void printBoard(C_Board& board)
+{
+    static const char* const chars = " @\\0xcHmg(<PF+sp1G#i!T*of]wWr{MDl*$e'`:_`";
+    for (int y = 0; y < 24; ++y)
+    {
+        std::string row;
+        for (int x = 0; x < 32; ++x)
+        {
+            int id = board.getEntityType(x, y);
+            if (id == 0)
+                id = board.getEntityTypeG(x, y);
+            row += (id >= 0 && id <= 40) ? chars[id] : '?';
+        }
+        if (row.find_first_not_of(' ') != std::string::npos)
+            std::cerr << row << "\n";
+    }
+}
+
 // The board after the given moves, replayed from the level file.
 bool replay(const std::string& path, unsigned level, const std::string& moves)
 {
@@ -97,6 +118,7 @@ int main(int argc, char** argv)
     std::string path = argv[1];
     unsigned level = 1;
     bool waits = false;
+    std::string show; // moves to play and print instead of searching
     size_t maxNodes = 200000;
     for (int i = 2; i < argc; ++i)
     {
@@ -105,6 +127,8 @@ int main(int argc, char** argv)
             level = static_cast<unsigned>(std::atoi(argv[++i]));
         else if (a == "--waits")
             waits = true;
+        else if (a == "--show" && i + 1 < argc)
+            show = argv[++i];
         else if (a == "--max-nodes" && i + 1 < argc)
             maxNodes = static_cast<size_t>(std::atol(argv[++i]));
     }
@@ -125,6 +149,20 @@ int main(int argc, char** argv)
         std::cout.rdbuf(out);
         std::cerr << "cannot load " << path << "\n";
         return 2;
+    }
+    if (!show.empty())
+    {
+        std::cout.rdbuf(out);
+        printBoard(board);
+        for (char m : show)
+        {
+            play(board, m);
+            std::cerr << "after '" << m << "', state " << g_Game.getState() << "\n";
+            printBoard(board);
+            if (g_Game.getState() != STATE_PLAYING)
+                break;
+        }
+        return g_Game.getState() == STATE_LEVEL_COMPLETE ? 0 : 1;
     }
     const std::string moves = waits ? "UDLR " : "UDLR";
     std::deque<std::string> queue;
