@@ -236,3 +236,27 @@ TEST_F(GameScreen, ADeathShowsTheGameOverScreenAndRestartPlaysAgain)
                      {STATE_GAME_OVER, {keyDown(SDLK_r)}, nullptr},
                      {STATE_PLAYING, {}, [] { EXPECT_EQ(playerPos().x, 0); }}}));
 }
+
+TEST_F(GameScreen, TheSecretStairsOfLevel14LeadToTheSecretLevelAndItsStairsToLevel15)
+{
+    // The secret way out lies beside the ordinary stairs.
+    writeLevel("levels/level14", "Fourteen", {"@\"", "", "   H"});
+    writeLevel("levels/level15", "Fifteen", {"@"});
+    // The secret level ships as a saved board.
+    writeLevel("levels/secretsource", "Secret place", {"@ H"});
+    ASSERT_TRUE(g_Game.fileIO.loadLevel("levels/secretsource", g_Game.board));
+    g_Game.fileIO.saveLevelState(root + "/levels/secret");
+    g_Game.currentLevel = 14;
+    ASSERT_TRUE(run({{STATE_MAIN_MENU, {keyDown(SDLK_p)}, nullptr},
+                     {STATE_PLAYING, {keyDown(SDLK_RIGHT)}, nullptr},
+                     {STATE_PLAYING, {keyDown(SDLK_RIGHT), keyDown(SDLK_RIGHT)}, [] {
+                          EXPECT_EQ(g_Game.board.getLevelName(), "Secret place");
+                          EXPECT_EQ(g_Game.getCurrentLevel(), 14u);
+                          EXPECT_TRUE(g_Game.canAccessSecretLevel());
+                      }},
+                     {STATE_PLAYING, {}, [] {
+                          EXPECT_EQ(g_Game.board.getLevelName(), "Fifteen");
+                          EXPECT_EQ(g_Game.getCurrentLevel(), 15u);
+                          EXPECT_FALSE(g_Game.canAccessSecretLevel());
+                      }}}));
+}

@@ -4,6 +4,7 @@
 #include "presentation/ui_fixture.h"
 
 #include "game/game.h"
+#include "game/network.h"
 #include "presentation/ui.h"
 
 namespace
@@ -225,4 +226,23 @@ TEST_F(Menus, TheFirstLevelShowsBehindTheWelcomeAndThePreferencesOverlayLiesOnTo
                           EXPECT_LT(drawnAt(*renderer, "screens/en/menu_submit.png"),
                                     drawnAt(*renderer, "screens/en/prefsscr.png"));
                       }}}));
+}
+
+TEST_F(Menus, AFoundUpdateChangesTheCreditsExceptInTheStoreBuild)
+{
+    struct
+    {
+        bool update, store, newCredits;
+    } cases[] = {{true, false, true}, {true, true, false}, {false, false, false}};
+    for (const auto& c : cases)
+    {
+        C_Network::updateAvailable = c.update;
+        g_Game.masVersion = c.store;
+        g_Game.state = STATE_MAIN_MENU;
+        menu().setup();
+        EXPECT_EQ(menu().getElement(C_MainMenuScreen::ELEMENT_CREDITS_NEW).isVisible(), c.newCredits);
+        EXPECT_EQ(menu().getElement(C_MainMenuScreen::ELEMENT_CREDITS).isVisible(), !c.newCredits);
+    }
+    C_Network::updateAvailable = false;
+    g_Game.masVersion = false;
 }
