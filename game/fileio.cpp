@@ -15,6 +15,8 @@
 #include "game/game.h"
 #include "game/system.h"
 
+#include <boost/filesystem/operations.hpp>
+
 #include "entities/water.h"
 #include "framework/board.h"
 #include "framework/entity.h"
@@ -28,6 +30,17 @@ const size_t NARROW_BLOCK = 840; // 24 rows of 35
 const size_t WIDE_BLOCK = 1632;  // 24 rows of 68
 // Lines longer than this are hostile or broken; what follows is skipped.
 const size_t MAX_LINE = 65536;
+
+// Opens a level file for reading as bytes. A folder of that name is no level
+// (the stream would open and then read nothing).
+bool openLevelFile(const std::string& path, std::ifstream& in)
+{
+    boost::system::error_code ec;
+    if (boost::filesystem::is_directory(path, ec))
+        return false;
+    in.open(path, std::ios::binary);
+    return in.is_open();
+}
 
 // One line up to its line feed (which is consumed, a carriage return stays),
 // at most MAX_LINE bytes kept. False at the end of the stream with nothing read.
@@ -141,8 +154,8 @@ unsigned C_FileIO::getNumLevels() const
 
 bool C_FileIO::levelExists(unsigned n) const
 {
-    std::ifstream in(getLevelPath(n), std::ios::binary);
-    return in.is_open();
+    std::ifstream in;
+    return openLevelFile(getLevelPath(n), in);
 }
 
 bool C_FileIO::loadLevel(unsigned n, C_Board& board)
@@ -208,8 +221,8 @@ bool C_FileIO::isSolutionPath(const std::string& path)
 bool C_FileIO::loadLevel(const std::string& path, C_Board& board)
 {
     std::clog << "Loading level " << path << ".\n";
-    std::ifstream in(path, std::ios::binary);
-    if (!in.is_open())
+    std::ifstream in;
+    if (!openLevelFile(path, in))
     {
         std::clog << "Error loading level at " << path << ".\n";
         return false;
@@ -371,8 +384,8 @@ void C_FileIO::parseConnections(C_Board& board, std::istream& stream)
 std::string C_FileIO::getLevelName(unsigned n) const
 {
     const std::string path = getLevelPath(n);
-    std::ifstream in(path, std::ios::binary);
-    if (!in.is_open())
+    std::ifstream in;
+    if (!openLevelFile(path, in))
     {
         std::clog << "Error loading level at " << path << ".\n";
         return "";

@@ -307,6 +307,11 @@ TEST(StartUp, WithoutGraphicsTheStartFailsAndCleansUp)
     EXPECT_EQ(log.find("g_Game.init() starting...\n"), 0u) << log;
     EXPECT_NE(log.find("Error initializing game."), std::string::npos) << log;
     EXPECT_EQ(log.find("g_Game.start() starting"), std::string::npos) << log;
-    // The support folder was set up before graphics were tried.
+    // The support folder was set up before graphics were tried, and the options
+    // were written back; a second failed start rewrites them unchanged.
     EXPECT_TRUE(boost::filesystem::is_directory(tmp.path + "mirvok/save/user"));
+    const std::string options = tmp.read("mirvok/options");
+    EXPECT_FALSE(options.empty());
+    std::system(command.c_str());
+    EXPECT_EQ(tmp.read("mirvok/options"), options);
 }

@@ -201,6 +201,13 @@ TEST_F(Loader, MissingFileLeavesTheBoardAlone)
     ASSERT_TRUE(load(levelText("Here", {"@x"})));
     EXPECT_FALSE(io.loadLevel("levels/level99", board));
     EXPECT_EQ(type(1, 0), EID_STATICBLOCK);
+    // A folder in the place of a level file is no level either.
+    tmp.mkdir("levels/level5");
+    EXPECT_FALSE(io.levelExists(5));
+    EXPECT_FALSE(io.loadLevel("levels/level5", board));
+    EXPECT_EQ(io.getLevelName(5), "");
+    EXPECT_EQ(type(1, 0), EID_STATICBLOCK);
+    EXPECT_TRUE(C_System::shownMessageBoxes().empty());
     EXPECT_EQ(board.getLevelName(), "Here");
 }
 
