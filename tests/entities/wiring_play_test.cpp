@@ -62,3 +62,43 @@ TEST_F(WiringPlayTest, BallsPilingOntoAButtonMakeAChest)
     EXPECT_EQ(board.getEntityType(1, 3), EID_BLACKBALL);
     EXPECT_EQ(board.getEntityType(1, 2), EID_BLACKBALL);
 }
+
+TEST_F(WiringPlayTest, LevelFileWiresAPlateAndALeverThroughItsConnectionLines)
+{
+    char tmpl[] = "/tmp/mirvok-wired-XXXXXX";
+    const int fd = mkstemp(tmpl);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    {
+        std::ofstream out(tmpl, std::ios::binary);
+        out << "Wired\n";
+        const char* rows[3] = {"@$  (", " l  #", "  G"};
+        for (int y = 0; y < 24; ++y)
+        {
+            std::string row = y < 3 ? rows[y] : "";
+            out << row << std::string(32 - row.size(), ' ') << "\n";
+        }
+        out << "{g(2,1), b(5,2)}\n"; // the plate and the fence
+        out << "{b(2,2), g(5,1)}\n"; // the lever and the door
+    }
+    ASSERT_TRUE(g_Game.fileIO.loadLevel(std::string(tmpl), board));
+    std::remove(tmpl);
+    g_Game.recorder.clear();
+
+    C_PressurePlate* plate = ground<C_PressurePlate>(1, 0);
+    C_OneWayDoor* door = ground<C_OneWayDoor>(4, 0);
+    ASSERT_TRUE(plate != nullptr && door != nullptr);
+    EXPECT_EQ(plate->getBuddy(), 1);
+    EXPECT_EQ(plate->getWireMask(), 4 | 1); // the fence lies right and down
+    EXPECT_FALSE(upper<C_Fence>(4, 1)->isElectric()) << "the generator does not reach it";
+
+    ASSERT_TRUE(board.getPlayerPtr()->move(1, 0, 0, false));
+    turn();
+    EXPECT_TRUE(upper<C_Fence>(4, 1)->isElectric());
+    EXPECT_EQ(door->getDirection(), C_Coord(-1, 0)) << "the door is the lever's";
+
+    board.getPlayerPtr()->endTurn();
+    EXPECT_FALSE(board.getPlayerPtr()->move(0, 1, 0, false)); // pulls the lever below
+    EXPECT_EQ(door->getDirection(), C_Coord(0, -1));
+    EXPECT_TRUE(upper<C_Fence>(4, 1)->isElectric());
+}
