@@ -5,11 +5,6 @@ namespace
 class Balls : public PieceTest
 {
 protected:
-    void TearDown() override
-    {
-        g_Game.requestTileset("");
-        PieceTest::TearDown();
-    }
     // Touches the ball or balloon at (x, y) and lets one turn pass.
     void release(int x, int y)
     {
@@ -335,4 +330,52 @@ TEST_F(Balls, TheTouchedFlagIsSaved)
     EXPECT_TRUE(to.getEntityPtr(0, 0)->touched());
     EXPECT_FALSE(to.getEntityPtr(2, 0)->touched());
     EXPECT_EQ(to.getEntityType(2, 0), EID_BALLOON);
+}
+
+TEST_F(Balls, ABallDrawnIntoAWhirlpoolHarmsNothingBeyondIt)
+{
+    ASSERT_TRUE(load({"  0 ",
+                      "  W ",
+                      "  @ "}, true));
+    release(1, 0);
+    EXPECT_TRUE(deaths().empty());
+    EXPECT_EQ(upper(1, 1), EID_BLACKBALL) << "caught in the whirlpool";
+    EXPECT_EQ(g_Game.getState(), STATE_PLAYING);
+    play(" ");
+    EXPECT_EQ(upper(1, 1), EID_BLACKBALL) << "and held there";
+}
+
+TEST_F(Balls, ABallSlidingOverIceOntoThePlayerKillsItAndTheTurnEnds)
+{
+    // The kill comes from inside the ice rule's slide; the reloaded level is
+    // then left alone by the ball, the rest of the turn and the goal step.
+    ASSERT_TRUE(load({"  0   C ",
+                      "  i   * ",
+                      "  @     "}, true));
+    release(1, 0);
+    ASSERT_EQ(deaths().size(), 1u);
+    EXPECT_EQ(deaths()[0], "balldeathdown.png");
+    EXPECT_EQ(g_Game.getState(), STATE_GAME_OVER);
+    EXPECT_EQ(heard("ball.wav"), 0);
+    EXPECT_EQ(heard("pushbutton0.wav"), 0);
+    EXPECT_EQ(upper(1, 0), EID_BLACKBALL) << "the level was loaded afresh";
+    EXPECT_FALSE(upperAt<C_Entity>(1, 0)->touched());
+}
+
+TEST_F(Balls, TheSecondBallOfAFallKillsAndTheFirstIsNotTouchedAgain)
+{
+    // A ball lands on a ball that falls onto the player: the death happens in
+    // the lower ball's update, called from the upper ball's hook.
+    ASSERT_TRUE(load({"  0 ",
+                      "    ",
+                      "    ",
+                      "  0 ",
+                      "    ",
+                      "  @ "}));
+    upperAt<C_Entity>(2, 0)->touch();
+    play(" ");
+    ASSERT_EQ(deaths().size(), 1u);
+    EXPECT_EQ(g_Game.getState(), STATE_GAME_OVER);
+    EXPECT_EQ(upper(2, 0), EID_BLACKBALL);
+    EXPECT_EQ(upper(2, 3), EID_BLACKBALL);
 }

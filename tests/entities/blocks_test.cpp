@@ -5,11 +5,6 @@ namespace
 class Blocks : public PieceTest
 {
 protected:
-    void TearDown() override
-    {
-        g_Game.requestTileset("");
-        PieceTest::TearDown();
-    }
 };
 
 struct Drawn

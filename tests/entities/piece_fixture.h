@@ -13,6 +13,7 @@
 #include "framework/archive.h"
 #include "framework/board.h"
 #include "game/game.h"
+#include "presentation/graphics.h"
 #include "tests/game/gametest.h"
 #include "tests/support/boardtext.h"
 #include <algorithm>
@@ -33,10 +34,13 @@ protected:
         g_Game.setState(STATE_PLAYING);
         g_Game.recorder.clear();
         g_Game.recorder.enabled = true;
+        C_Graphics::requestedTilesetName = "";
     }
     void TearDown() override
     {
         g_Game.board.clear();
+        // Tests that play a tileset's rules name it; the next test starts without.
+        C_Graphics::requestedTilesetName = "";
         g_Game.setState(STATE_PLAYING);
         g_Game.setSecretLevel(false);
         g_Game.currentLevel = 1;
