@@ -88,8 +88,6 @@ def owl(p, eyes="open", pickaxe=False, wings=0, dy=0, tint=None):
     body = rgb("#8a5a34") if tint is None else rgb(tint)
     belly = shade(body, 1.55)
     y = dy
-    if pickaxe:
-        pickaxe_item(p, 20, 15 + y, small=True)
     # ear tufts
     p.poly([(7, 8 + y), (9, 2 + y), (13, 7 + y)], body)
     p.poly([(25, 8 + y), (23, 2 + y), (19, 7 + y)], body)
@@ -104,29 +102,37 @@ def owl(p, eyes="open", pickaxe=False, wings=0, dy=0, tint=None):
         if 10 < fx < 22:
             p.arc(fx - 2, fy - 1 + y, fx + 2, fy + 2 + y, 20, 160, shade(body, 0.9), 1)
     # face disc and eyes
+    p.ellipse(6.5, 6 + y, 25.5, 19 + y, shade(body, 1.3), None)
     if eyes == "dead":
         for cx in (11.5, 20.5):
             p.line([(cx - 3, 9 + y), (cx + 3, 15 + y)], INK, 2)
             p.line([(cx + 3, 9 + y), (cx - 3, 15 + y)], INK, 2)
     else:
+        face = shade(body, 1.3)
         for cx in (11.5, 20.5):
+            if eyes == "closed":
+                # shut eyes: a sleepy curve under a heavy lid
+                p.arc(cx - 4, 8.5 + y, cx + 4, 15 + y, 20, 160, INK, 2)
+                continue
             p.circle(cx, 12 + y, 4.6, "#ffffff", INK, 1.5)
             if eyes == "open":
                 p.circle(cx + 0.5, 12.5 + y, 2.1, INK, None)
                 p.circle(cx + 1.2, 11.6 + y, 0.7, "#ffffff", None)
-            elif eyes == "half":
-                p.pieslice(cx - 4.6, 7.4 + y, cx + 4.6, 16.6 + y, 180, 360, shade(body, 1.2), INK, 1.5)
-                p.circle(cx + 0.5, 13.5 + y, 1.5, INK, None)
-            else:  # closed
-                p.pieslice(cx - 4.6, 7.4 + y, cx + 4.6, 16.6 + y, 0, 360, shade(body, 1.2), INK, 1.5)
-                p.arc(cx - 3.4, 9.5 + y, cx + 3.4, 14.5 + y, 20, 160, INK, 1.5)
+            else:  # half shut
+                p.circle(cx + 0.5, 13.5 + y, 1.6, INK, None)
+                p.pieslice(cx - 4.6, 7.4 + y, cx + 4.6, 16.6 + y, 180, 360, face, INK, 1.5)
+                p.line([(cx - 4.4, 12 + y), (cx + 4.4, 12 + y)], INK, 1.5)
     p.poly([(14, 15 + y), (18, 15 + y), (16, 19.5 + y)], "#f29a2e", INK, 1.2)
     # feet
     p.line([(12, 30 + y), (12, 31.5 + y)], "#f29a2e", 2)
     p.line([(20, 30 + y), (20, 31.5 + y)], "#f29a2e", 2)
     if pickaxe:
-        # the hand-held end of the pickaxe, in front of the wing
-        p.line([(21, 23 + y), (25, 19 + y)], "#8a5a2a", 2.5)
+        # held in front, on the owl's right: the handle down to the wing tip
+        p.line([(19, 29 + y), (27.5, 17 + y)], INK, 4.5)
+        p.line([(19, 29 + y), (27.5, 17 + y)], "#c08a4a", 2.8)
+        p.poly([(21.5, 17.5 + y), (25.5, 14.5 + y), (29.5, 14.5 + y), (32, 18 + y), (29, 17 + y), (26, 17 + y)],
+               "#b8c2cc", INK, 1.3)
+        p.ellipse(17, 23 + y, 22, 28 + y, shade(body, 0.85), INK, 1.2)
 
 
 def player(p, c, r):
