@@ -22,6 +22,19 @@ void C_LaserBeam::updateLasers()
 {
 }
 
+C_Coord C_LaserBeam::getActiveDirs() const
+{
+    C_Coord axes(0, 0);
+    for (const auto& entry : directions)
+    {
+        if (entry.second.x == 1 || entry.second.x == -1)
+            axes.x = 1;
+        if (entry.second.y == 1 || entry.second.y == -1)
+            axes.y = 1;
+    }
+    return axes;
+}
+
 template <class Archive> void C_LaserBeam::serialize(Archive& ar, const unsigned int /*version*/)
 {
     ar & boost::serialization::base_object<C_Entity>(*this);

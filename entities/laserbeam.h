@@ -24,6 +24,9 @@ public:
     // Makes every laser through this cell trace again.
     void updateLasers();
     bool inUse() const { return !lasers.empty(); }
+    // Which axes carry a beam here: x is 1 when some pass runs horizontally, y is
+    // 1 when some pass runs vertically.
+    C_Coord getActiveDirs() const;
 
     template <class Archive> void serialize(Archive& ar, const unsigned int version);
 
