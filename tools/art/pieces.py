@@ -194,7 +194,7 @@ def obsidian(p, variant):
     p.poly([(3, 3), (29, 3), (25, 7), (7, 7)], shade(base, 1.5), None)
     facets = [[(7, 9), (16, 14), (12, 25)], [(18, 8), (26, 12), (22, 24)],
               [(6, 18), (14, 10), (24, 22)], [(9, 8), (25, 9), (15, 26)]][variant % 4]
-    p.poly(facets, shade(base, 1.9), shade(base, 2.6), 1)
+    p.poly(facets, shade(base, 1.25), shade(base, 1.6), 1)
     p.line([(20 + variant, 5), (27, 12 - variant)], (255, 255, 255, 170), 1.5)
     if T["pumpkin"] and not p.small:
         p.circle(10 + 4 * variant, 24 - 2 * (variant % 2), 1.2, "#ff8a1c", None)
