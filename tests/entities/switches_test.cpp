@@ -183,7 +183,8 @@ TEST_F(PlateTest, SpiderFiresWithoutWires)
 {
     build({"m$  (", "", "@"}, {{{'g', {1, 0}}, {'g', {4, 0}}}});
     ASSERT_TRUE(board.getEntityPtr(0, 0)->move(1, 0, 0, false));
-    turn();
+    // Only the plate's own update: in a whole turn the spider walks off again.
+    ground<C_PressurePlate>(1, 0)->update();
     EXPECT_EQ(ground<C_OneWayDoor>(4, 0)->getDirection(), UP);
     EXPECT_EQ(heard("plate.wav"), 1);
     EXPECT_TRUE(animationsOf("animations/plate.png").empty());
