@@ -63,8 +63,11 @@ def contact_sheet(pictures):
 def main():
     clean()
     pictures = {}
-    pictures.update(tiles.generate())
+    made = tiles.generate()
+    # the default tiles first, then the animations, then each tileset's replacements
+    pictures.update({k: v for k, v in made.items() if not k.startswith("images32_")})
     pictures.update(anims.generate())
+    pictures.update({k: v for k, v in made.items() if k.startswith("images32_")})
     ui.generate()
     names = sounds.generate()
     shutil.copyfile(FONT_COPYRIGHT, os.path.join(artlib.IMAGES, "FONT-LICENCE.txt"))

@@ -101,6 +101,6 @@ def generate():
         P.set_theme(ts)
         for name, cols, rows, fn, small in TILES:
             if name in names:
-                build(name, cols, rows, fn, small, "images32_" + ts, "tileset")
+                out["images32_" + ts + "/" + name] = build(name, cols, rows, fn, small, "images32_" + ts, "tileset")
     P.set_theme("")
     return out
