@@ -580,6 +580,8 @@ void C_Game::start()
 
 void C_Game::cleanUp()
 {
+    // A chooser left open would outlive the game.
+    C_System::closeDialogs();
     saveGameOptions();
     C_Graphics::cleanUp();
     soundBank->cleanUp();

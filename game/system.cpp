@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -399,6 +400,18 @@ int C_System::pollDialogs()
 bool C_System::dialogOpen()
 {
     return !pendingDialogs.empty();
+}
+
+void C_System::closeDialogs()
+{
+    for (PendingDialog& d : pendingDialogs)
+    {
+        kill(d.pid, SIGTERM);
+        close(d.fd);
+        int status = 0;
+        waitpid(d.pid, &status, 0);
+    }
+    pendingDialogs.clear();
 }
 
 // ---------------------------------------------------------------- message boxes

@@ -54,6 +54,8 @@ public:
     // handlers called.
     static int pollDialogs();
     static bool dialogOpen();
+    // Closes choosers still open (at shutdown); their handlers are not called.
+    static void closeDialogs();
 
     // The one way the game shows a modal message box. Silenced (tests, headless
     // runs) it only logs and records the box.

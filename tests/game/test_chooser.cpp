@@ -116,3 +116,17 @@ TEST(FileChooser, PathsAreArgumentsNotShellText)
     EXPECT_FALSE(boost::filesystem::exists(fake.tmp.path + "pwned"));
     EXPECT_NE(fake.args().find("--filename=/home/tester/level1; touch "), std::string::npos);
 }
+
+TEST(FileChooser, ClosedAtShutdownWithoutAnswer)
+{
+    FakeChooser fake;
+    const std::string file = fake.tmp.write("bin/zenity", "#!/bin/sh\nexec /bin/sleep 30\n");
+    chmod(file.c_str(), 0755);
+    int calls = 0;
+    C_System::presentOpenDialog([&](std::string) { ++calls; });
+    ASSERT_TRUE(C_System::dialogOpen());
+    C_System::closeDialogs();
+    EXPECT_FALSE(C_System::dialogOpen());
+    EXPECT_EQ(C_System::pollDialogs(), 0);
+    EXPECT_EQ(calls, 0);
+}
