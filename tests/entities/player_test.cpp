@@ -368,3 +368,16 @@ TEST_F(Player, AnOlderSaveHoldsARaftThatIsReadAndDropped)
     EXPECT_EQ(to.getPlayerPtr()->getPos(), C_Coord(0, 0));
     EXPECT_EQ(to.getEntities().size(), 1u);
 }
+
+TEST_F(Player, FallsThroughABrokenFloor)
+{
+    ASSERT_TRUE(load({"@f  "}));
+    play("RR");
+    ASSERT_TRUE(groundAt<C_FallFloor>(1, 0)->isDestroyed());
+    play("L");
+    ASSERT_EQ(deaths().size(), 1u);
+    EXPECT_EQ(deaths()[0], "fallfloordeath.png");
+    EXPECT_EQ(g_Game.recorder.deaths[0].steps, 5);
+    EXPECT_EQ(g_Game.recorder.deaths[0].ms, 70);
+    EXPECT_EQ(heard("bump.wav"), 0);
+}
