@@ -74,7 +74,7 @@ TEST_F(FenceTest, SwitchFlipsOneFenceWithoutFlooding)
 TEST_F(FenceTest, PlayerBesideALiveFenceDiesBeforeAnySpiderIsElectrocuted)
 {
     provideLevelForReload();
-    build({"@ #G", "  m"});
+    build({"@ #G", " xmx", "  x"}); // the spider is walled in below the fence
     ASSERT_TRUE(live(2, 0));
     ASSERT_TRUE(board.getPlayerPtr()->move(1, 0, 0, false));
     turn();
