@@ -500,7 +500,8 @@ C_ReplayResult replaySolution(const std::string& path)
     std::getline(in, header);
     dropCarriageReturn(header);
     std::string author;
-    if (C_FileIO::isOldHeader(header))
+    const bool oldForm = C_FileIO::isOldHeader(header);
+    if (oldForm)
     {
         std::cout << "Old level file detected...\n";
         in.clear();
@@ -523,7 +524,8 @@ C_ReplayResult replaySolution(const std::string& path)
     g_Game.requestTileset("");
     board->tileset = "";
     board->setLevelName(header);
-    board->setAuthor(author);
+    if (!oldForm)
+        board->setAuthor(author);
     g_Game.fileIO.loadBoardFromFile(*board, in, path, wide);
 
     if (g_Game.getPlayerPtr() == nullptr)

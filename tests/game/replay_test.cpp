@@ -161,3 +161,38 @@ TEST_F(ReplayTest, EscapeOrQuitStopsBetweenMoves)
     EXPECT_TRUE(quitLeft);
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
+
+TEST_F(ReplayTest, OldHeaderlessFileIsReadFromItsFirstByte)
+{
+    // The first board row doubles as the header: 32 characters, 1st = 16th = 32nd.
+    std::vector<std::string> rows = {std::string(32, 'x'), "x@ c  H  x", "x   x    x", "xxxxxxxxxx"};
+    rows[1].resize(31, ' ');
+    rows[1] += "x";
+    std::string text;
+    for (std::size_t y = 0; y < 24; ++y)
+    {
+        std::string row = y < rows.size() ? rows[y] : std::string();
+        row.resize(32, ' ');
+        text += row + "\n";
+    }
+    g_Game.board.setAuthor("Kept");
+    Replayed r = replay(text + "RRRRR\n");
+    EXPECT_NE(r.out.find("Old level file detected...\n"), std::string::npos);
+    EXPECT_EQ(r.result.outcome, C_ReplayResult::Completed);
+    EXPECT_EQ(g_Game.board.getLevelName(), std::string(32, 'x'));
+    EXPECT_EQ(g_Game.board.getAuthor(), "Kept");
+}
+
+TEST_F(ReplayTest, LevelTestsReportTheFilesThatDoNotComplete)
+{
+    dir.write("level_tests/a", level("Corridor", kCorridor, "RRRRR\n"));
+    dir.write("level_tests/b", level("Corridor", kCorridor, "RR\n"));
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    g_Game.startLevelTests();
+    const std::string out = testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
+    EXPECT_NE(out.find("level_tests/a\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Error on level level_tests/a"), std::string::npos) << out;
+    EXPECT_NE(out.find("Error on level level_tests/b\n"), std::string::npos) << out;
+}
