@@ -167,6 +167,18 @@ protected:
         }
     }
 
+    // Moves the pointer to (x, y) of the window in two motions, then clicks.
+    void clickAt(int x, int y)
+    {
+        std::string to = " mousemove --window " + window + " ";
+        std::system(("xdotool" + to + std::to_string(x - 20) + " " + std::to_string(y - 10) + " >/dev/null 2>&1").c_str());
+        pause(300);
+        std::system(("xdotool" + to + std::to_string(x) + " " + std::to_string(y) + " >/dev/null 2>&1").c_str());
+        pause(300);
+        std::system("xdotool click 1 >/dev/null 2>&1");
+        pause(2500);
+    }
+
     // A screenshot of the window for people to look at; true when the window
     // shows something other than black.
     bool screenshot(const std::string& name)
@@ -190,6 +202,24 @@ protected:
             }
         SDL_FreeSurface(rgb);
         return lit;
+    }
+
+    // The colour at (x, y) of a kept screenshot, as 0xRRGGBB; -1 when unreadable.
+    long colourAt(const std::string& name, int x, int y)
+    {
+        SDL_Surface* s = IMG_Load((shots / (name + ".png")).string().c_str());
+        if (s == nullptr)
+            return -1;
+        SDL_Surface* rgb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(s);
+        long colour = -1;
+        if (x < rgb->w && y < rgb->h)
+        {
+            const Uint8* p = static_cast<const Uint8*>(rgb->pixels) + y * rgb->pitch + x * 4;
+            colour = (long(p[0]) << 16) | (long(p[1]) << 8) | p[2];
+        }
+        SDL_FreeSurface(rgb);
+        return colour;
     }
 
     int finish()
@@ -257,8 +287,15 @@ TEST_F(GameSmoke, AWholeGameFromTheMainMenuToQuit)
     EXPECT_TRUE(screenshot("07_level_select"));
     keys({"m", "r"});
     EXPECT_TRUE(screenshot("08_preferences"));
-    keys({"Return", "c"});
+    keys({"Return"});
+    // The controls by mouse: the pointer moves onto the button, then clicks.
+    clickAt(512, 600);
     EXPECT_TRUE(screenshot("09_controls"));
+    // Where the main menu shows its Play button the controls screen shows its help.
+    if (have("import"))
+    {
+        EXPECT_NE(colourAt("09_controls", 512, 420), colourAt("01_main_menu", 512, 420));
+    }
     keys({"m", "q"}, 1500);
 
     EXPECT_EQ(finish(), 0);
