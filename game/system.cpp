@@ -386,13 +386,18 @@ int C_System::pollDialogs()
         std::string path = done.output.substr(0, done.output.find('\n'));
         if (!path.empty() && path.back() == '\r')
             path.pop_back();
+        // zenity and kdialog end with 1 on cancel; anything else is a failure
+        // the user should hear about in the log at least.
+        if (r == done.pid && !(WIFEXITED(status) && WEXITSTATUS(status) <= 1))
+            std::clog << "The file chooser failed (status " << status << "); nothing was chosen.\n";
         if (confirmed && !path.empty() && done.handler)
         {
             done.handler(path);
             ++handled;
-            if (SDL_Window* w = gameWindow())
-                SDL_RaiseWindow(w);
         }
+        // The game's window gets the keyboard back, whatever the answer was.
+        if (SDL_Window* w = gameWindow())
+            SDL_RaiseWindow(w);
     }
     return handled;
 }
