@@ -260,3 +260,15 @@ TEST_F(GameScreen, TheSecretStairsOfLevel14LeadToTheSecretLevelAndItsStairsToLev
                           EXPECT_FALSE(g_Game.canAccessSecretLevel());
                       }}}));
 }
+
+TEST_F(GameScreen, QSavesAndELoadsTheSavedGameBack)
+{
+    ASSERT_TRUE(play({keyDown(SDLK_RIGHT), keyDown(SDLK_q), keyDown(SDLK_RIGHT), keyDown(SDLK_RIGHT), keyDown(SDLK_e)},
+                     [] {
+                         EXPECT_EQ(playerPos().x, 3);
+                         std::vector<std::string> keys;
+                         for (const auto& m : g_Game.recorder.messages)
+                             keys.push_back(m.key);
+                         EXPECT_EQ(keys, (std::vector<std::string>{"gamesaved", "gameloaded"}));
+                     }));
+}
