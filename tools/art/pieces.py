@@ -723,8 +723,9 @@ def arrow_shape(p, d, colour="#a06a3a"):
     p.line([a, b], colour, 2.5)
     # fletching
     for s in (-1, 1):
-        p.poly([(16 - dx * 8, 16 - dy * 8), (16 - dx * 14 + px * 5 * s, 16 - dy * 14 + py * 5 * s),
-                (16 - dx * 12, 16 - dy * 12)], "#e8e2d2", INK, 1)
+        p.poly([(16 - dx * 7, 16 - dy * 7), (16 - dx * 14 + px * 6 * s, 16 - dy * 14 + py * 6 * s),
+                (16 - dx * 15.5 + px * 2 * s, 16 - dy * 15.5 + py * 2 * s), (16 - dx * 12, 16 - dy * 12)],
+               "#d84a3a", INK, 1)
     # head
     p.poly([(16 + dx * 15, 16 + dy * 15), (16 + dx * 5 + px * 6, 16 + dy * 5 + py * 6),
             (16 + dx * 7, 16 + dy * 7), (16 + dx * 5 - px * 6, 16 + dy * 5 - py * 6)],
