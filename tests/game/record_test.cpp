@@ -6,6 +6,7 @@
 #include <boost/filesystem.hpp>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace fs = boost::filesystem;
 
@@ -114,6 +115,29 @@ TEST(SaveQueue, PushesBeyondTheReserveAndPopsInOrder)
     for (std::uint32_t i = 0; i < 150; ++i)
         EXPECT_EQ(all[i].getLevel(), i + 1);
     EXPECT_TRUE(queue.popAll().empty());
+}
+
+TEST(SaveQueue, ManyThreadsPushAtOnceAndNothingIsLost)
+{
+    C_SaveQueue queue;
+    const std::uint32_t perThread = 500;
+    std::vector<std::thread> pushers;
+    for (std::uint32_t t = 0; t < 4; ++t)
+        pushers.emplace_back([&queue, t, perThread] {
+            for (std::uint32_t i = 0; i < perThread; ++i)
+                queue.push(sample("U", t * perThread + i));
+        });
+    for (std::thread& p : pushers)
+        p.join();
+    std::vector<C_LevelRecord> all = queue.popAll();
+    ASSERT_EQ(all.size(), 4 * perThread);
+    std::vector<bool> seen(4 * perThread, false);
+    for (const C_LevelRecord& r : all)
+    {
+        ASSERT_LT(r.getLevel(), 4 * perThread);
+        EXPECT_FALSE(seen[r.getLevel()]);
+        seen[r.getLevel()] = true;
+    }
 }
 
 TEST(SolutionFile, WriteReadBlankCycleKeepsEveryRecord)
