@@ -272,3 +272,10 @@ TEST_F(GameScreen, QSavesAndELoadsTheSavedGameBack)
                          EXPECT_EQ(keys, (std::vector<std::string>{"gamesaved", "gameloaded"}));
                      }));
 }
+
+TEST_F(GameScreen, TSwitchesToTheNextLook)
+{
+    C_Graphics::tilesets = {"", "_winter"};
+    ASSERT_TRUE(play({keyDown(SDLK_t)}, [] { EXPECT_EQ(C_Graphics::getCurrentTileset(), "_winter"); }));
+    C_Graphics::tilesets = {""};
+}
