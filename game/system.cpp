@@ -190,16 +190,13 @@ std::string C_System::getSupportDirPath()
         }
         resources = findResourceDir(exeDir);
     }
+    // Without a resource folder the game cannot start, but the support folder is
+    // still named: an empty one would make the options and saves land in
+    // whatever folder the game was started from.
     if (resources.empty())
-    {
         std::clog << "The resource folder (data/ with levels/ and images/) was not found.\n";
-        return "";
-    }
-    if (chdir(resources.c_str()) != 0)
-    {
+    else if (chdir(resources.c_str()) != 0)
         std::clog << "Could not enter the resource folder " << resources << ".\n";
-        return "";
-    }
     return supportDir();
 }
 

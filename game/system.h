@@ -16,9 +16,9 @@ class C_System
 public:
     typedef void (C_FileIO::*DialogHandler)(std::string);
 
-    // Makes the resource folder the working directory (when one is found) and
-    // returns the support folder, ending with "/"; "" when there is no resource
-    // folder (the working directory is then left as it is).
+    // Makes the resource folder the working directory (when one is found; else
+    // the working directory is left as it is) and returns the support folder,
+    // ending with "/"; "" only when there is no home folder at all.
     static std::string getSupportDirPath();
     static std::string getAppPath() { return "not implemented"; }
     // The first folder holding "levels/" and "images/" among <exeDir>data/,

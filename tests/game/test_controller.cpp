@@ -315,3 +315,25 @@ TEST(StartUp, WithoutGraphicsTheStartFailsAndCleansUp)
     std::system(command.c_str());
     EXPECT_EQ(tmp.read("mirvok/options"), options);
 }
+
+TEST(StartUp, WithoutAResourceFolderNothingIsWrittenWhereTheGameWasStarted)
+{
+    char* base = SDL_GetBasePath();
+    const std::string exe = std::string(base != nullptr ? base : "") + "mirvok";
+    SDL_free(base);
+    if (!boost::filesystem::exists(exe))
+        GTEST_SKIP() << "the game executable is not built";
+    TempDir tmp;
+    tmp.mkdir("bin");
+    tmp.mkdir("here");
+    boost::system::error_code ec;
+    boost::filesystem::copy_file(exe, tmp.path + "bin/mirvok", ec);
+    ASSERT_FALSE(ec) << ec.message();
+    const std::string command = "cd " + tmp.path + "here && XDG_DATA_HOME=" + tmp.path +
+                                "xdg SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ../bin/mirvok >../out 2>../log";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_TRUE(boost::filesystem::is_empty(tmp.path + "here"));
+    EXPECT_TRUE(boost::filesystem::exists(tmp.path + "xdg/mirvok/options"));
+}
