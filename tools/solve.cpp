@@ -76,7 +76,8 @@ bool play(C_Board& board, char m)
 // One character per cell for --show: the upper piece, else the ground piece.
 void printBoard(C_Board& board)
 {
-    static const char* const chars = " @\\0xcHmg(<PF+sp1G#i!T*of]wWr{MDl*$e'`:_`";
+    // By type id; a fireball shows as "~", a lowered block as "8".
+    static const std::string chars = std::string(" @\\0xcHmg(<PF+sp1G#i!T~ofb]wWr}MDl*$eK:_`");
     for (int y = 0; y < 24; ++y)
     {
         std::string row;
@@ -84,8 +85,15 @@ void printBoard(C_Board& board)
         {
             int id = board.getEntityType(x, y);
             if (id == 0)
+            {
                 id = board.getEntityTypeG(x, y);
-            row += (id >= 0 && id <= 40) ? chars[id] : '?';
+                if (id == EID_STATICBLOCK)
+                {
+                    row += '8';
+                    continue;
+                }
+            }
+            row += (id >= 0 && id < static_cast<int>(chars.size())) ? chars[id] : '?';
         }
         if (row.find_first_not_of(' ') != std::string::npos)
             std::cerr << row << "\n";
