@@ -287,22 +287,37 @@ TEST_F(Controller, PiecesOfAPreviewBoardCannotTouchTheGame)
     EXPECT_EQ(g_Game.getState(), STATE_LEVEL_SELECT);
 }
 
-TEST(StartUp, WithoutGraphicsTheStartFailsAndCleansUp)
+namespace
+{
+// The game executable beside the test binary, "" when it is not built.
+std::string gameExecutable()
 {
     char* base = SDL_GetBasePath();
     const std::string exe = std::string(base != nullptr ? base : "") + "mirvok";
     SDL_free(base);
-    if (!boost::filesystem::exists(exe))
+    return boost::filesystem::exists(exe) ? exe : "";
+}
+
+// Runs a shell line headless; the exit status, -1 when it did not exit.
+int runHeadless(const std::string& folder, const std::string& supportBase, const std::string& exe)
+{
+    const std::string command = "cd '" + folder + "' && XDG_DATA_HOME='" + supportBase +
+                                "' SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + exe + "' >out 2>log";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+} // namespace
+
+TEST(StartUp, WithoutGraphicsTheStartFailsAndCleansUp)
+{
+    const std::string exe = gameExecutable();
+    if (exe.empty())
         GTEST_SKIP() << "the game executable is not built";
     TempDir tmp;
     // A resource folder of the last resort, in case the build tree has none yet.
     tmp.mkdir("data/levels/user");
     tmp.mkdir("data/images");
-    const std::string command = "cd " + tmp.path + " && XDG_DATA_HOME=" + tmp.path +
-                                " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + exe + "' >out 2>log";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(runHeadless(tmp.path, tmp.path, exe), 1);
     const std::string log = tmp.read("log");
     EXPECT_EQ(log.find("g_Game.init() starting...\n"), 0u) << log;
     EXPECT_NE(log.find("Error initializing game."), std::string::npos) << log;
@@ -312,16 +327,14 @@ TEST(StartUp, WithoutGraphicsTheStartFailsAndCleansUp)
     EXPECT_TRUE(boost::filesystem::is_directory(tmp.path + "mirvok/save/user"));
     const std::string options = tmp.read("mirvok/options");
     EXPECT_FALSE(options.empty());
-    std::system(command.c_str());
+    runHeadless(tmp.path, tmp.path, exe);
     EXPECT_EQ(tmp.read("mirvok/options"), options);
 }
 
 TEST(StartUp, WithoutAResourceFolderNothingIsWrittenWhereTheGameWasStarted)
 {
-    char* base = SDL_GetBasePath();
-    const std::string exe = std::string(base != nullptr ? base : "") + "mirvok";
-    SDL_free(base);
-    if (!boost::filesystem::exists(exe))
+    const std::string exe = gameExecutable();
+    if (exe.empty())
         GTEST_SKIP() << "the game executable is not built";
     TempDir tmp;
     tmp.mkdir("bin");
@@ -329,11 +342,10 @@ TEST(StartUp, WithoutAResourceFolderNothingIsWrittenWhereTheGameWasStarted)
     boost::system::error_code ec;
     boost::filesystem::copy_file(exe, tmp.path + "bin/mirvok", ec);
     ASSERT_FALSE(ec) << ec.message();
-    const std::string command = "cd " + tmp.path + "here && XDG_DATA_HOME=" + tmp.path +
-                                "xdg SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ../bin/mirvok >../out 2>../log";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_TRUE(boost::filesystem::is_empty(tmp.path + "here"));
+    EXPECT_EQ(runHeadless(tmp.path + "here", tmp.path + "xdg", tmp.path + "bin/mirvok"), 1);
+    // Only the shell's own redirections are there.
+    EXPECT_EQ(C_System::getFilesInDirectory(tmp.path + "here"),
+              (std::vector<std::string>{tmp.path + "here/log", tmp.path + "here/out"}));
+    EXPECT_FALSE(boost::filesystem::exists(tmp.path + "here/options"));
     EXPECT_TRUE(boost::filesystem::exists(tmp.path + "xdg/mirvok/options"));
 }
