@@ -31,12 +31,13 @@ const size_t WIDE_BLOCK = 1632;  // 24 rows of 68
 // Lines longer than this are hostile or broken; what follows is skipped.
 const size_t MAX_LINE = 65536;
 
-// Opens a level file for reading as bytes. A folder of that name is no level
-// (the stream would open and then read nothing).
+// Opens a level file for reading as bytes. Only a plain file is a level: a
+// folder would open and read nothing, a pipe or a device (a path chosen in the
+// open panel) could block the game or never end.
 bool openLevelFile(const std::string& path, std::ifstream& in)
 {
     boost::system::error_code ec;
-    if (boost::filesystem::is_directory(path, ec))
+    if (!boost::filesystem::is_regular_file(path, ec))
         return false;
     in.open(path, std::ios::binary);
     return in.is_open();

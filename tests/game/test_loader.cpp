@@ -2,6 +2,8 @@
 
 #include <random>
 
+#include <sys/stat.h>
+
 #include "entities/entities.h"
 #include "framework/board.h"
 #include "framework/registry.h"
@@ -206,6 +208,12 @@ TEST_F(Loader, MissingFileLeavesTheBoardAlone)
     EXPECT_FALSE(io.levelExists(5));
     EXPECT_FALSE(io.loadLevel("levels/level5", board));
     EXPECT_EQ(io.getLevelName(5), "");
+    EXPECT_EQ(type(1, 0), EID_STATICBLOCK);
+    // Nor a pipe (opening it would wait for a writer) or a device without end.
+    ASSERT_EQ(mkfifo((tmp.path + "levels/level6").c_str(), 0600), 0);
+    EXPECT_FALSE(io.levelExists(6));
+    EXPECT_FALSE(io.loadLevel("levels/level6", board));
+    EXPECT_FALSE(io.loadLevel("/dev/zero", board));
     EXPECT_EQ(type(1, 0), EID_STATICBLOCK);
     EXPECT_TRUE(C_System::shownMessageBoxes().empty());
     EXPECT_EQ(board.getLevelName(), "Here");
