@@ -40,12 +40,7 @@ TEST_F(DoorTest, ALeverOpensADoorThatStoppedThePlayer)
     play("U");
     EXPECT_FALSE(door(2, 1)->isLocked());
     EXPECT_EQ(heard("door.wav"), 1);
-    const auto opening = animationsOf("animations/door.png");
-    ASSERT_EQ(opening.size(), 1u);
-    EXPECT_EQ(opening[0].steps, 4);
-    EXPECT_EQ(opening[0].ms, 15);
-    EXPECT_FALSE(opening[0].reverse);
-    EXPECT_EQ(opening[0].entity, door(2, 1));
+    expectOneAnimation("animations/door.png", 4, 15, false, door(2, 1));
     play("RR");
     EXPECT_EQ(playerPos(), C_Coord(3, 1));
 }
@@ -72,9 +67,7 @@ TEST_F(DoorTest, ADoorShutsOnlyOnceItsDoorwayIsClear)
     EXPECT_TRUE(door(1, 1)->isLocked());
     EXPECT_FALSE(door(1, 1)->hasPendingToggle());
     EXPECT_EQ(heard("door.wav"), 1);
-    const auto closing = animationsOf("animations/door.png");
-    ASSERT_EQ(closing.size(), 1u);
-    EXPECT_TRUE(closing[0].reverse);
+    expectOneAnimation("animations/door.png", 4, 15, true, door(1, 1));
 
     // Shut at the end of a turn, it ignores toggles all through the next one.
     C_Door* d = door(1, 1);
@@ -265,12 +258,7 @@ TEST_F(DoorTest, ALeverRaisesAndLowersABridgeForTheWalker)
 
     play("R");
     EXPECT_FALSE(b->isDown());
-    auto swings = animationsOf("tiles/drawbridge.png");
-    ASSERT_EQ(swings.size(), 1u);
-    EXPECT_EQ(swings[0].steps, 5);
-    EXPECT_EQ(swings[0].ms, 50);
-    EXPECT_FALSE(swings[0].reverse);
-    EXPECT_EQ(swings[0].entity, sea(1, 1));
+    expectOneAnimation("tiles/drawbridge.png", 5, 50, false, sea(1, 1));
     EXPECT_EQ(heard("door.wav"), 0);
 
     // Raised, the cell is open water: the step is refused, nobody drowns.
@@ -284,9 +272,7 @@ TEST_F(DoorTest, ALeverRaisesAndLowersABridgeForTheWalker)
     g_Game.recorder.clear();
     play("UR");
     EXPECT_TRUE(b->isDown());
-    swings = animationsOf("tiles/drawbridge.png");
-    ASSERT_EQ(swings.size(), 1u);
-    EXPECT_TRUE(swings[0].reverse);
+    expectOneAnimation("tiles/drawbridge.png", 5, 50, true, sea(1, 1));
     play("DR");
     EXPECT_EQ(playerPos(), C_Coord(1, 1));
     EXPECT_EQ(g_Game.getState(), STATE_PLAYING);

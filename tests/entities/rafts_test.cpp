@@ -96,11 +96,7 @@ TEST_F(RaftTest, AnEmptyRaftDriftsAndIsSwallowed)
     EXPECT_EQ(upper(0, 0), EID_NONE);
     EXPECT_EQ(upper(1, 0), EID_NONE);
     EXPECT_EQ(heard("whirlpool.wav"), 1);
-    const auto swirl = animationsOf("animations/raftwhirlpool.png");
-    ASSERT_EQ(swirl.size(), 1u);
-    EXPECT_EQ(swirl[0].steps, 5);
-    EXPECT_EQ(swirl[0].ms, 100);
-    EXPECT_FALSE(swirl[0].reverse);
+    expectOneAnimation("animations/raftwhirlpool.png", 5, 100, false, raft);
     // The whirlpool stays open.
     EXPECT_EQ(currentAt(1, 0), LEFT);
     EXPECT_EQ(currentAt(2, 0), LEFT);

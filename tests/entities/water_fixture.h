@@ -51,6 +51,21 @@ protected:
                 out.push_back(a);
         return out;
     }
+    // The one tile animation of that picture asked for since the recorder was
+    // last cleared, played with these frames, frame time and direction (and on
+    // that piece, when one is given).
+    void expectOneAnimation(const std::string& image, int steps, int ms, bool reverse, C_Entity* on = nullptr) const
+    {
+        const std::vector<C_GameRecorder::Animation> found = animationsOf(image);
+        ASSERT_EQ(found.size(), 1u) << image;
+        EXPECT_EQ(found[0].steps, steps) << image;
+        EXPECT_EQ(found[0].ms, ms) << image;
+        EXPECT_EQ(found[0].reverse, reverse) << image;
+        if (on != nullptr)
+        {
+            EXPECT_EQ(found[0].entity, on) << image;
+        }
+    }
     // One turn of the world without a step of the player.
     void turn() { g_Game.updateObjects(); }
 };
