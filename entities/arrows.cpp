@@ -261,15 +261,7 @@ C_DrawList C_Arrow::getDrawList(C_Rect src, C_Rect dst)
         // Stuck in a wall: the sheet of arrows seen along the wall's slope.
         if (static_cast<C_SlantedWall*>(g)->getXDir() == 1)
             src.y = src.h;
-        int column = -1;
-        if (direction == C_Coord(0, -1))
-            column = 0;
-        else if (direction == C_Coord(-1, 0))
-            column = 1;
-        else if (direction == C_Coord(1, 0))
-            column = 2;
-        else if (direction == C_Coord(0, 1))
-            column = 3;
+        const int column = facingIndex(direction, {C_Coord(0, -1), C_Coord(-1, 0), C_Coord(1, 0), C_Coord(0, 1)});
         if (column >= 0)
             src.x = column * src.h;
         return C_DrawList(src, dst, "tiles/slantedarrows.png");

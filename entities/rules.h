@@ -5,6 +5,7 @@
 
 #include "framework/entity.h"
 #include "game/game.h"
+#include <initializer_list>
 
 // A death reloads the level before the call that caused it returns, destroying
 // every piece: after any call that can kill, a hook tests this before it
@@ -25,6 +26,20 @@ inline bool stepAgainst(C_Entity* floor, int dx, int dy)
 inline bool tilesetHas(const char* word)
 {
     return g_Game.getCurrentTileset().find(word) != std::string::npos;
+}
+
+// Where a facing sits in a sprite sheet's order of facings (its column or row);
+// -1 when it is none of them (a piece not yet facing anywhere).
+inline int facingIndex(C_Coord d, std::initializer_list<C_Coord> order)
+{
+    int i = 0;
+    for (const C_Coord& c : order)
+    {
+        if (c == d)
+            return i;
+        ++i;
+    }
+    return -1;
 }
 
 #endif

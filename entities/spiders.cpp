@@ -82,15 +82,7 @@ void C_Spider::postMove(bool /*pushed*/, int /*flags*/) {}
 
 C_DrawList C_Spider::getDrawList(C_Rect src, C_Rect dst)
 {
-    int column = -1;
-    if (direction == C_Coord(0, 1))
-        column = 0;
-    else if (direction == C_Coord(0, -1))
-        column = 1;
-    else if (direction == C_Coord(-1, 0))
-        column = 2;
-    else if (direction == C_Coord(1, 0))
-        column = 3;
+    const int column = facingIndex(direction, {C_Coord(0, 1), C_Coord(0, -1), C_Coord(-1, 0), C_Coord(1, 0)});
     if (column >= 0)
         src.x = column * src.w;
     src.y = animation.getSteps() * src.w;
@@ -218,13 +210,7 @@ C_DrawList C_SpikeMonster::getDrawList(C_Rect src, C_Rect dst)
     else
     {
         // The charging row faces the way of the charge.
-        int column = 0;
-        if (charge == C_Coord(-1, 0))
-            column = 1;
-        else if (charge == C_Coord(0, -1))
-            column = 2;
-        else if (charge == C_Coord(1, 0))
-            column = 3;
+        const int column = facingIndex(charge, {C_Coord(0, 1), C_Coord(-1, 0), C_Coord(0, -1), C_Coord(1, 0)});
         src.x = column * src.w;
         src.y = src.h;
     }

@@ -178,15 +178,7 @@ C_DrawList C_Fireball::getDrawList(C_Rect src, C_Rect dst)
 {
     src.x = animation.getSteps() * src.w;
     animation.increment();
-    int row = -1;
-    if (direction == C_Coord(-1, 0))
-        row = 0;
-    else if (direction == C_Coord(1, 0))
-        row = 1;
-    else if (direction == C_Coord(0, 1))
-        row = 2;
-    else if (direction == C_Coord(0, -1))
-        row = 3;
+    const int row = facingIndex(direction, {C_Coord(-1, 0), C_Coord(1, 0), C_Coord(0, 1), C_Coord(0, -1)});
     if (row >= 0)
         src.y = row * src.h;
     return C_DrawList(src, dst, getImage());
