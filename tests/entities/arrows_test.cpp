@@ -343,3 +343,24 @@ TEST_F(Arrows, SavedArrowsKeepTheirFacingAndTheirArmingAndPassagesTheirAxis)
     ASSERT_EQ(p->getId(), EID_ARROWPASSAGE);
     EXPECT_EQ(static_cast<C_ArrowPassage*>(p)->getDirection(), C_Coord(1, 0));
 }
+
+TEST_F(Arrows, ARingOfSlantedWallsEndsTheFlightWhereItWouldRepeat)
+{
+    // "/" at (1, 1) and (4, 4), "\" at (4, 1) and (1, 4): a closed loop.
+    const std::vector<std::string> ring = {"", " /> \\", "", "", " \\  /"};
+    C_Board b;
+    fillBoard(b, ring);
+    EXPECT_EQ(fire(b, 2, 1), C_Coord(2, 1)) << "once round, back where it started";
+    EXPECT_EQ(heard("arrowend.wav"), 1);
+
+    // A fireball in the same ring stops the same way and leaves no trace.
+    fillBoard(b, ring);
+    b.deleteEntity(b.getEntityPtr(2, 1), false);
+    C_Fireball* f = new C_Fireball(2, 1, &b, C_Coord(1, 0));
+    b.setEntityPtr(f, 2, 1);
+    f->update();
+    b.retire(f);
+    for (int x = 0; x < 6; x++)
+        for (int y = 0; y < 6; y++)
+            EXPECT_NE(b.getEntityType(x, y), EID_FIREBALL);
+}

@@ -311,3 +311,22 @@ TEST_F(Spiders, ASpikeMonsterIsSavedWithItsBaseOnly)
     EXPECT_EQ(e->getId(), EID_SPIKEMONSTER);
     EXPECT_EQ(static_cast<C_SpikeMonster*>(e)->getCharge(), C_Coord(0, 0));
 }
+
+TEST_F(Spiders, MonstersOnABoardWithoutAPlayerStayQuiet)
+{
+    // The menu board before it is filled, a preview: no player to hunt or hear.
+    C_Board b;
+    fillBoard(b, {"", "  m  !  T  S  Q  s", "", " >"});
+    b.getEntityPtr(1, 3)->touch();
+    b.updateObjects();
+    EXPECT_EQ(b.getEntityType(1, 1), EID_SPIDER) << "it walks";
+    EXPECT_EQ(b.getEntityType(5, 1), EID_SPIKEMONSTER);
+    EXPECT_EQ(b.getEntityType(8, 1), EID_TURRET);
+    EXPECT_EQ(b.getEntityType(11, 1), EID_SMARTMONSTER);
+    EXPECT_EQ(b.getEntityType(31, 3), EID_ARROW) << "it flies";
+    EXPECT_EQ(spiderSounds(), 0);
+    EXPECT_EQ(heard("turret.wav"), 0);
+    EXPECT_TRUE(deaths().empty());
+    for (C_Entity* e : b.getEntities())
+        e->getDrawList(C_Rect(0, 0, 32, 32), C_Rect(0, 0, 32, 32));
+}
