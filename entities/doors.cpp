@@ -1,5 +1,6 @@
 #include "entities/doors.h"
 #include "entities/laserbeam.h"
+#include "entities/rules.h"
 #include "entities/water.h"
 #include "framework/archive.h"
 #include "framework/board.h"
@@ -45,6 +46,9 @@ void C_Door::toggle(bool retry)
         {
             const bool cleared = inside->getId() == EID_LASERBEAM &&
                                  C_LaserBeam::tryToRemove(board, static_cast<C_LaserBeam*>(inside), nullptr);
+            // Cutting a beam can send a laser's light elsewhere, into the player.
+            if (pieceGameOver())
+                return;
             if (!cleared)
             {
                 pendingToggle = true;

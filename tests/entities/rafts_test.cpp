@@ -81,6 +81,38 @@ TEST_F(RaftTest, OnFlowingWaterTheRaftDriftsWithItsRiderIntoTheWhirlpool)
     EXPECT_EQ(deaths(), std::vector<std::string>{"whirlpooldeath.png"});
 }
 
+TEST_F(RaftTest, ARaftLeftOnFlowingWaterComesUpAndDriftsOnAtOnce)
+{
+    ASSERT_TRUE(loadLevel({"W w wr@ "}, {}, true));
+    C_Raft* raft = upperAt<C_Raft>(2, 0);
+    ASSERT_NE(raft, nullptr);
+    play("L");
+    ASSERT_EQ(sea(2, 0)->getRaft(), raft);
+    g_Game.recorder.clear();
+    play("R");
+    EXPECT_EQ(playerPos(), C_Coord(3, 0));
+    EXPECT_EQ(board().getEntityPtr(1, 0), raft) << rows();
+    EXPECT_EQ(sea(2, 0)->getRaft(), nullptr);
+    EXPECT_EQ(heard("push.wav"), 1);
+}
+
+TEST_F(RaftTest, WithAPieceAheadTheRaftWaitsAndOnlyTheRiderIsPushed)
+{
+    // An arrow lies ahead on the water; currents leave arrows alone.
+    ASSERT_TRUE(loadLevel({"W w w^wr@ "}, {}, true));
+    play("L");
+    ASSERT_EQ(playerPos(), C_Coord(3, 0));
+    g_Game.recorder.clear();
+    play(" ");
+    // A rider cannot step along the current off its raft: nothing moves.
+    EXPECT_EQ(playerPos(), C_Coord(3, 0));
+    EXPECT_NE(sea(3, 0)->getRaft(), nullptr);
+    EXPECT_EQ(sea(2, 0)->getRaft(), nullptr);
+    EXPECT_EQ(upper(2, 0), EID_ARROW);
+    EXPECT_EQ(heard("bump.wav"), 1);
+    EXPECT_EQ(g_Game.getState(), STATE_PLAYING);
+}
+
 TEST_F(RaftTest, AnEmptyRaftDriftsAndIsSwallowed)
 {
     ASSERT_TRUE(loadLevel({"W w wr", "", "", "@ "}, {}, true));
