@@ -549,6 +549,11 @@ bool C_Game::inRect(const C_Coord& point, const std::string& image, int x, int y
 
 // ---------------------------------------------------------------- start-up and shutdown
 
+std::string C_Game::systemLocalization()
+{
+    return C_System::getSystemLanguage().find("fr") != std::string::npos ? "fr" : "en";
+}
+
 bool C_Game::init()
 {
     if (C_System::getSupportDirPath().find("Containers") != std::string::npos)
@@ -560,7 +565,7 @@ bool C_Game::init()
     // sound bank logs the one line that says why.
     soundBank->init();
     setState(STATE_MAIN_MENU);
-    localization = C_System::getSystemLanguage().find("fr") != std::string::npos ? "fr" : "en";
+    localization = systemLocalization();
     achievements->init();
     const unsigned level = currentLevel;
     if (defaultLevelsUsed())

@@ -102,6 +102,9 @@ public:
     static void sendAllUsageData(std::shared_ptr<std::vector<C_LevelRecord>> records);
     static void checkForUpdates();
     std::shared_ptr<std::vector<C_LevelRecord>> takeStoredRecords();
+    // "fr" when the system's first language is French, else "en"; set at every
+    // start over what the options said.
+    static std::string systemLocalization();
     // The start-up sender and the update checker, each only when the player has
     // confirmed the preferences and allowed it (record module).
     void startWorkers();

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include "framework/coord.h"
+#include "game/game.h"
 #include "game/system.h"
 #include "gametest.h"
 
@@ -131,10 +132,13 @@ TEST(Language, FrenchSystemIsRecognised)
     {
         ScopedEnv lang("LANG", "fr_FR.UTF-8");
         EXPECT_NE(C_System::getSystemLanguage().find("fr"), std::string::npos);
+        EXPECT_EQ(C_Game::systemLocalization(), "fr");
     }
+    for (const char* other : {"en_GB.UTF-8", "de_DE.UTF-8", "C"})
     {
-        ScopedEnv lang("LANG", "en_GB.UTF-8");
+        ScopedEnv lang("LANG", other);
         EXPECT_EQ(C_System::getSystemLanguage().find("fr"), std::string::npos);
+        EXPECT_EQ(C_Game::systemLocalization(), "en");
     }
 }
 
