@@ -102,3 +102,32 @@ TEST_F(WiringPlayTest, LevelFileWiresAPlateAndALeverThroughItsConnectionLines)
     EXPECT_EQ(door->getDirection(), C_Coord(0, -1));
     EXPECT_TRUE(upper<C_Fence>(4, 1)->isElectric());
 }
+
+TEST_F(WiringPlayTest, LeverPulledAndThenHitByAnArrowFiresOnce)
+{
+    build({"   l  <", "   @", "", "         ("}, {{{'u', {3, 0}}, {'g', {9, 3}}}});
+    C_Lever* lever = upper<C_Lever>(3, 0);
+    C_OneWayDoor* door = ground<C_OneWayDoor>(9, 3);
+    const bool before = lever->getState();
+    C_Entity* player = board.getPlayerPtr();
+    // The player came from beside the arrow, so this turn sets it flying.
+    player->setPrevPos(C_Coord(6, 1));
+
+    EXPECT_FALSE(player->move(0, -1, 0, false));
+    turn();
+    EXPECT_EQ(board.getEntityType(4, 0), EID_ARROW) << rows();
+    EXPECT_EQ(lever->getState(), !before);
+    EXPECT_EQ(door->getDirection(), C_Coord(0, -1)) << "one quarter turn only";
+}
+
+TEST_F(WiringPlayTest, LeverHitByAnArrowShowsNothingAndIsSilent)
+{
+    build({"@  l  <", "      ", "", "         ("}, {{{'u', {3, 0}}, {'g', {9, 3}}}});
+    board.getPlayerPtr()->setPrevPos(C_Coord(6, 1));
+    turn();
+    EXPECT_EQ(ground<C_OneWayDoor>(9, 3)->getDirection(), C_Coord(0, -1)) << rows();
+    EXPECT_EQ(heard("lever.wav"), 0);
+    EXPECT_EQ(animationsOf("animations/select.png").size(), 1u);
+    EXPECT_LT(g_Game.recorder.delayedMs, 300) << "no member is pointed at";
+    EXPECT_EQ(board.getHighlightCount(), 0);
+}
