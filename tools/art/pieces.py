@@ -787,15 +787,18 @@ def plate(p, c, r):
 
 def pushbutton(p, c, r):
     if r == 0:
+        # a round plate showing how many balls it still waits for
         missing = 4 - c
         p.circle(16, 16, 14, "#4a5560", INK, 1.5)
         p.circle(16, 16, 11, "#2bb3a3", INK, 1.2)
-        spots = {4: [(11, 11), (21, 11), (11, 21), (21, 21)], 3: [(16, 10), (11, 20), (21, 20)],
-                 2: [(11, 16), (21, 16)], 1: [(16, 16)], 0: []}[missing]
-        for x, y in spots:
-            p.circle(x, y, 3.2, "#15403a", "#d8f4f0", 1)
-        if missing == 0:
-            p.circle(16, 16, 4, GOLD, INK, 1)
+        for k in range(missing):
+            # one dark socket for each ball still to come
+            a = math.radians(-90 + k * 90)
+            p.circle(16 + math.cos(a) * 7.5, 16 + math.sin(a) * 7.5, 2.6, "#15403a", "#d8f4f0", 0.8)
+        if missing:
+            p.text(16, 16.5, str(missing), 9, "#ffffff")
+        else:
+            p.circle(16, 16, 3.5, GOLD, INK, 1)
     elif c < 4:
         d = DIRV[["right", "left", "down", "up"][c]]
         if p.small:

@@ -25,11 +25,12 @@ PID=\$!
 sleep 5
 xdotool key p; sleep 3
 xdotool key c; sleep 4
-xdotool key t; sleep 2
+xdotool key t; sleep 4
 import -window root "$TMP/shot.png"
 kill \$PID 2>/dev/null || true
 EOS
 chmod +x "$TMP/run.sh"
 xvfb-run -a -s "-screen 0 1024x768x24" "$TMP/run.sh"
+tail -5 "$TMP/log"
 cp "$TMP/shot.png" tools/art/screenshot.png
 echo "tools/art/screenshot.png written"
