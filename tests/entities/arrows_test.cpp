@@ -364,3 +364,12 @@ TEST_F(Arrows, ARingOfSlantedWallsEndsTheFlightWhereItWouldRepeat)
         for (int y = 0; y < 6; y++)
             EXPECT_NE(b.getEntityType(x, y), EID_FIREBALL);
 }
+
+TEST_F(Arrows, OnABeltOrAFastForwardTileAnArrowGoesOnlyTheTilesWay)
+{
+    C_Board b;
+    fillBoard(b, {"", "  ]^  ", "", "  }>      x"}, true);
+    EXPECT_EQ(fire(b, 1, 1), C_Coord(1, 1)) << "the belt runs right, the arrow points up";
+    EXPECT_EQ(heard("arrowshoot.wav"), 0);
+    EXPECT_NE(fire(b, 1, 3), C_Coord(1, 3)) << "along the tile it may go";
+}
