@@ -25,10 +25,10 @@
 namespace
 {
 // What tells two boards apart for the search: both layers cell by cell, every
-// facing and touched flag, the player's chests and item, and the gravity. State
-// hidden inside a piece (a lever's position, a door's lock) is not part of it, so
-// the search may miss a solution on a switch level; what it prints is always
-// replayed by the game's own rules.
+// facing and touched flag, the picture each piece shows, the player's chests and
+// item, and the gravity. State a piece does not show is not part of it, so the
+// search may miss a solution; what it prints is always replayed by the game's
+// own rules.
 std::string boardKey(C_Board& board)
 {
     std::string k;
@@ -47,6 +47,16 @@ std::string boardKey(C_Board& board)
             k += static_cast<char>(d->getDirection().y + 2);
         }
         k += e->touched() ? '1' : '0';
+        // What a piece shows tells its inner state (a broken floor, a pulled
+        // lever, an open door); frames of animated pieces are left out.
+        const C_DrawList look = e->getDrawList(C_Rect(0, 0, 32, 32), C_Rect(0, 0, 32, 32));
+        if (look.size() > 0)
+        {
+            if (e->getAnimation() == nullptr)
+                k += static_cast<char>(look.getSrc(0).x / 32 + 1);
+            k += static_cast<char>(look.getSrc(0).y / 32 + 1);
+            k += look.getPath(0);
+        }
     }
     if (auto* p = dynamic_cast<C_Player*>(board.getPlayerPtr()))
     {
