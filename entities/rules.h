@@ -5,7 +5,9 @@
 
 #include "framework/entity.h"
 #include "game/game.h"
+#include <algorithm>
 #include <initializer_list>
+#include <vector>
 
 // A death reloads the level before the call that caused it returns, destroying
 // every piece: after any call that can kill, a hook tests this before it
@@ -40,6 +42,19 @@ inline int facingIndex(C_Coord d, std::initializer_list<C_Coord> order)
         ++i;
     }
     return -1;
+}
+
+// The steps a self-driven piece (a cart, a sea monster) tries in order: straight
+// on, then the sides in DIRS order, the way back last.
+inline std::vector<C_Coord> selfDrivenSteps(C_Coord direction, C_Coord lastMove)
+{
+    const C_Coord back = -lastMove;
+    std::vector<C_Coord> steps(DIRS, DIRS + 4);
+    steps.erase(std::remove(steps.begin(), steps.end(), direction), steps.end());
+    steps.erase(std::remove(steps.begin(), steps.end(), back), steps.end());
+    steps.insert(steps.begin(), direction);
+    steps.push_back(back);
+    return steps;
 }
 
 #endif
