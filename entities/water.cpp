@@ -356,3 +356,7 @@ template <class Archive> void C_Whirlpool::serialize(Archive& ar, const unsigned
 
 BOOST_CLASS_EXPORT_IMPLEMENT(C_Sea)
 BOOST_CLASS_EXPORT_IMPLEMENT(C_Whirlpool)
+
+// Emitted here for code elsewhere that archives a sea cell by its own type.
+template void C_Sea::serialize<boost::archive::text_oarchive>(boost::archive::text_oarchive&, const unsigned int);
+template void C_Sea::serialize<boost::archive::text_iarchive>(boost::archive::text_iarchive&, const unsigned int);
