@@ -199,6 +199,8 @@ TEST_F(Blocks, SlantedWallsTurnASlidingIcyBlock)
         {"right into \\", {"@I \\ ", "     ", "     ", "   x "}, C_Coord(3, 2)},
         // Sliding right into "/": up past the wall, then on up.
         {"right into /", {"   x ", "     ", "     ", "@I / "}, C_Coord(3, 1)},
+        // The turned step would land on a second wall: the slide ends before the first.
+        {"a wall behind the wall", {"@I \\ ", "   \\ ", "     "}, C_Coord(2, 0)},
     };
     for (const Case& c : cases)
     {
