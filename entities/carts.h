@@ -12,13 +12,26 @@ public:
     static std::string getChars() { return "_"; }
     int getId() override { return EID_CART; }
     std::string getImage() override { return "tiles/cart.png"; }
+    int checkGround(int& dx, int& dy, int& flags, bool pushed) override;
+    int checkBoard(int& dx, int& dy, int& flags, bool pushed) override;
+    void postMove(bool pushed, int flags) override;
+    void init() override;
+    void update() override;
+    void toggle(C_Entity* activator) override;
     bool onGround() override;
+    C_DrawList getDrawList(C_Rect src, C_Rect dst) override;
     C_Animation* getAnimation() override { return &animation; }
     bool hasPackage() const { return package != nullptr; }
     C_Entity* getPackage() const { return package; }
-    // The rider leaves the cart one step in (dx, dy).
+    // The rider leaves the cart one step in (dx, dy); false when it stays inside.
     bool dropOff(int dx, int dy);
-    void pickUp(C_Entity* e);
+    // Takes e in (its upper cell is emptied); false when e is null or the cart is full.
+    bool pickUp(C_Entity* e);
+    // Moves the cart between the layers of its cell.
+    void swapBoardGround();
+    // A cart that fell into a hole never drives again.
+    bool hasFallen() const { return direction.x == -2; }
+    C_Coord getLastMove() const { return lastMove; }
 
     template <class Archive> void serialize(Archive& ar, const unsigned int version);
 
@@ -38,6 +51,8 @@ public:
     static std::string getChars() { return "`"; }
     int getId() override { return EID_CRANE; }
     std::string getImage() override { return "tiles/crane.png"; }
+    // Nothing in the game calls it: a crane never acts.
+    void update() override;
 
     template <class Archive> void serialize(Archive& ar, const unsigned int version);
 
