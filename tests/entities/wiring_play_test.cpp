@@ -131,3 +131,27 @@ TEST_F(WiringPlayTest, LeverHitByAnArrowShowsNothingAndIsSilent)
     EXPECT_LT(g_Game.recorder.delayedMs, 300) << "no member is pointed at";
     EXPECT_EQ(board.getHighlightCount(), 0);
 }
+
+TEST_F(WiringPlayTest, TurnedOneWayDoorMakesTheBeamOverItTraceAgain)
+{
+    // The beam runs right over a door pointing right; turned down it still
+    // crosses it, turned left it meets the door head-on and stops before it.
+    build({"@", "", "K  )  x", "", "l"}, {{{'u', {0, 4}}, {'g', {3, 2}}}});
+    C_Lever* lever = upper<C_Lever>(0, 4);
+    C_OneWayDoor* door = ground<C_OneWayDoor>(3, 2);
+    for (int x = 1; x <= 5; ++x)
+        ASSERT_EQ(board.getEntityType(x, 2), EID_LASERBEAM) << x << "\n" << rows();
+
+    lever->activate(nullptr);
+    turn();
+    EXPECT_EQ(door->getDirection(), C_Coord(0, 1));
+    for (int x = 1; x <= 5; ++x)
+        EXPECT_EQ(board.getEntityType(x, 2), EID_LASERBEAM) << x << "\n" << rows();
+
+    lever->activate(nullptr);
+    turn();
+    EXPECT_EQ(door->getDirection(), C_Coord(-1, 0));
+    EXPECT_EQ(board.getEntityType(2, 2), EID_LASERBEAM) << rows();
+    for (int x = 3; x <= 5; ++x)
+        EXPECT_EQ(board.getEntityType(x, 2), EID_NONE) << x << "\n" << rows();
+}
