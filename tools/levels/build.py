@@ -5,7 +5,8 @@ Each level is src/<name>.txt: the header line (name, optional "[tileset]"),
 an author line when the header starts with "**", 24 board rows of 32 level
 characters (64 for a wide level, whose header starts with "*"), then any
 connection lines "{u(x,y), g(x,y)}". Its solution is src/<name>.moves: one line
-of U D L R and blanks (a blank waits a turn).
+of U D L R and blanks (a blank waits a turn). A level with a second exit may
+have src/<name>.<way>.moves too, tested as data/level_tests/<name>_<way>.
 
 Writes data/levels/<name> (the level) and data/level_tests/<name> (the level
 followed by its moves, which the tests replay to the end). Names in a sub
@@ -68,14 +69,24 @@ def main():
             if rel != "secret":  # the secret level ships as a saved game (make_secret)
                 with open(target, "w", newline="") as out:
                     out.write(text)
-            moves_path = os.path.join(SRC, rel + ".moves")
-            if os.path.exists(moves_path):
+            # <name>.moves is the level's solution; <name>.<way>.moves are further
+            # solutions of the same level (another exit), tested as <name>_<way>.
+            solutions = [(rel + ".moves", rel)]
+            prefix = os.path.basename(rel) + "."
+            for extra in sorted(os.listdir(dirpath)):
+                if extra.startswith(prefix) and extra.endswith(".moves") and extra.count(".") == 2:
+                    way = extra[len(prefix):-len(".moves")]
+                    solutions.append((os.path.join(os.path.dirname(rel), extra), rel + "_" + way))
+            for moves_rel, test_name in solutions:
+                moves_path = os.path.join(SRC, moves_rel)
+                if not os.path.exists(moves_path):
+                    continue
                 with open(moves_path) as fh:
                     moves = fh.read().rstrip("\n")
                 if not moves or not set(moves) <= MOVE_CHARS or moves[0] not in "UDLR":
-                    fail(rel + ".moves: the line must start with U, D, L or R and hold only moves")
+                    fail(moves_rel + ": the line must start with U, D, L or R and hold only moves")
                 os.makedirs(TESTS, exist_ok=True)
-                with open(os.path.join(TESTS, rel.replace("/", "_")), "w", newline="") as out:
+                with open(os.path.join(TESTS, test_name.replace("/", "_")), "w", newline="") as out:
                     out.write(text + moves + "\n")
             written.append(rel)
     print("built %d levels: %s" % (len(written), " ".join(written)))
