@@ -25,7 +25,8 @@ PID=\$!
 sleep 5
 xdotool key p; sleep 3
 xdotool key c; sleep 4
-xdotool key t; sleep 4
+xdotool key t; sleep 3
+xdotool key space; sleep 4
 import -window root "$TMP/shot.png"
 kill \$PID 2>/dev/null || true
 EOS
