@@ -430,3 +430,155 @@ TEST_F(LaserTest, ALeverInTheBeamIsPulledOncePerTurnWithTheBeamAsActivator)
         expectConsistent();
     }
 }
+
+// ---------------------------------------------------------------- clearing a cell
+
+TEST_F(LaserTest, APieceEnteringABeamCutsItAndTheLaserLaysItAgain)
+{
+    struct Case
+    {
+        const char* name;
+        char block;
+        std::string beamsAfter;
+        int blocks; // pieces of the block's kind left
+    };
+    // A block stops the beam where it came to rest; a push block is broken by
+    // the beam laid again in the same turn.
+    const Case cases[] = {{"pushable block", 'X', ".#....", 1}, {"push block", 'p', ".####.", 0}};
+    for (const Case& c : cases)
+    {
+        ASSERT_TRUE(loadLevel({"", "K    x", std::string("  ") + c.block, "  @"})) << c.name;
+        C_LaserBeam* first = beam(1, 1);
+        ASSERT_NE(first, nullptr);
+        play("U");
+        EXPECT_EQ(playerPos(), C_Coord(2, 2)) << c.name;
+        EXPECT_EQ(beamRow(1, 0, 5), c.beamsAfter) << c.name << "\n" << rows();
+        // The stretch before the cut is the same cell as before.
+        EXPECT_EQ(beam(1, 1), first) << c.name;
+        EXPECT_EQ(upper(2, 1) == EID_STATICBLOCK ? 1 : 0, c.blocks) << c.name;
+        if (c.block == 'p')
+        {
+            EXPECT_TRUE(board().getEntities(EID_PUSHBLOCK).empty());
+        }
+        expectConsistent();
+    }
+}
+
+TEST_F(LaserTest, ACrossingGivesWayOneLaserAtATime)
+{
+    // The laser at (0, 1) shoots right, the one at (3, 0) down; they cross at
+    // (3, 1) and share its cell.
+    ASSERT_TRUE(loadLevel({"   ,", "K     x", "", "", "   x", "@"}));
+    C_LaserBeam* crossing = beam(3, 1);
+    ASSERT_NE(crossing, nullptr);
+    C_Laser* across = laser(0, 1);
+    C_Laser* down = laser(3, 0);
+    EXPECT_EQ(crossing->getLasers().size(), 2u);
+    EXPECT_EQ(crossing->getActiveDirs(), C_Coord(1, 1));
+    EXPECT_EQ(beamCells(), 7);
+
+    // Taking one path away leaves the cell to the other laser.
+    across->removeBeams();
+    EXPECT_EQ(beam(3, 1), crossing);
+    EXPECT_EQ(crossing->getActiveDirs(), C_Coord(0, 1));
+    EXPECT_EQ(beamRow(1, 0, 6), "...#...");
+    across->update();
+    EXPECT_EQ(beamRow(1, 0, 6), ".#####.");
+    EXPECT_EQ(beam(3, 1), crossing);
+
+    // Cleared for a piece: each laser is cut from the cell on, with a redraw
+    // after each, and only the second cut frees the cell.
+    g_Game.recorder.clear();
+    EXPECT_TRUE(C_LaserBeam::tryToRemove(&board(), crossing, nullptr));
+    EXPECT_EQ(g_Game.recorder.redraws, 2);
+    EXPECT_EQ(upper(3, 1), EID_NONE);
+    EXPECT_EQ(beamRow(1, 0, 6), ".##....");
+    EXPECT_EQ(beamColumn(3, 1, 3), "...");
+    EXPECT_EQ(across->getBeams().size(), 2u);
+    EXPECT_TRUE(down->getBeams().empty());
+    expectConsistent();
+
+    // The next turn lays both again.
+    play(" ");
+    EXPECT_EQ(beamRow(1, 0, 6), ".#####.");
+    EXPECT_EQ(beamColumn(3, 1, 3), "###");
+    expectConsistent();
+}
+
+TEST_F(LaserTest, ACellThatCannotBeClearedStaysAndSaysSo)
+{
+    // A cell of a saved game before its laser traced again has no passes: it
+    // cannot be cleared.
+    ASSERT_TRUE(loadLevel({"@", "K  x"}));
+    C_LaserBeam loose(5, 5, ':', &board());
+    board().setEntityPtr(&loose, 5, 5);
+    g_Game.recorder.clear();
+    EXPECT_FALSE(C_LaserBeam::tryToRemove(&board(), &loose, nullptr));
+    EXPECT_EQ(board().getEntityPtr(5, 5), &loose);
+    EXPECT_EQ(g_Game.recorder.redraws, 0);
+    board().setEntityPtr(nullptr, 5, 5);
+}
+
+// ---------------------------------------------------------------- moved lasers
+
+TEST_F(LaserTest, ALaserPushedAlongItsAxisKeepsItsCells)
+{
+    // Pushed backwards (by hand: nothing can stand in front of it and live).
+    ASSERT_TRUE(loadLevel({"@", "  K  x"}));
+    C_Laser* l = laser(2, 1);
+    const std::vector<C_LaserBeam*> before = l->getBeams();
+    ASSERT_EQ(before.size(), 2u);
+    ASSERT_TRUE(l->push(-1, 0, 0));
+    EXPECT_EQ(heard("push.wav"), 1);
+    EXPECT_EQ(laser(1, 1), l);
+    EXPECT_EQ(beamRow(1, 0, 5), "..###.");
+    const std::vector<C_LaserBeam*> after = l->getBeams();
+    ASSERT_EQ(after.size(), 3u);
+    EXPECT_EQ(after[1], before[0]);
+    EXPECT_EQ(after[2], before[1]);
+    expectConsistent();
+}
+
+TEST_F(LaserTest, ALaserPushedIntoItsOwnBeamLosesOnlyThatCell)
+{
+    // The player pushes the laser forward into its first cell.
+    ASSERT_TRUE(loadLevel({"", "@K    x"}));
+    C_Laser* l = laser(1, 1);
+    const std::vector<C_LaserBeam*> before = l->getBeams();
+    ASSERT_EQ(before.size(), 4u);
+    play("R");
+    EXPECT_EQ(laser(2, 1), l);
+    EXPECT_EQ(playerPos(), C_Coord(1, 1));
+    const std::vector<C_LaserBeam*> after = l->getBeams();
+    ASSERT_EQ(after.size(), 3u);
+    // The cells beyond are the same ones, now starting the path.
+    EXPECT_EQ(after[0], before[1]);
+    EXPECT_EQ(after[0]->getDirection(l, nullptr), C_Coord(1, 0));
+    EXPECT_EQ(after[2], before[3]);
+    expectConsistent();
+}
+
+TEST_F(LaserTest, ALaserPushedIntoACrossingCutsTheOtherBeamThere)
+{
+    // The beam of the laser at (2, 0) runs down across the first cell of the
+    // laser at (1, 2).
+    ASSERT_TRUE(loadLevel({"  ,", "", "@K   x", "", "  x"}));
+    EXPECT_EQ(beamColumn(2, 1, 3), "###");
+    play("R");
+    EXPECT_EQ(upper(2, 2), EID_LASER);
+    EXPECT_EQ(beamColumn(2, 1, 3), "#..") << rows();
+    EXPECT_EQ(beamRow(2, 3, 5), "##.");
+    expectConsistent();
+}
+
+TEST_F(LaserTest, ALaserPushedAcrossItsAxisDropsItsBeam)
+{
+    ASSERT_TRUE(loadLevel({" @", " K  x", "     x"}));
+    EXPECT_EQ(beamRow(1, 0, 4), "..##.");
+    play("D");
+    EXPECT_EQ(upper(1, 2), EID_LASER);
+    EXPECT_EQ(heard("push.wav"), 1);
+    EXPECT_EQ(beamRow(1, 0, 4), ".....");
+    EXPECT_EQ(beamRow(2, 0, 5), "..###.");
+    expectConsistent();
+}
