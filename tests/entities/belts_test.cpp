@@ -223,3 +223,12 @@ TEST_F(BeltTest, SavedBeltsAndTilesKeepTheirFacing)
     EXPECT_EQ(belt->getAnimation()->getNumSteps(), 4);
     EXPECT_EQ(tile->getDirection(), DOWN);
 }
+
+TEST_F(BeltTest, APlayerCarriedIntoAChestCollectsIt)
+{
+    ASSERT_TRUE(load({"@]cc"}));
+    play("R");
+    EXPECT_EQ(playerPos(), C_Coord(2, 0));
+    EXPECT_EQ(player()->getCollectedChests(), 1);
+    EXPECT_EQ(heard("chest.wav"), 1);
+}

@@ -247,3 +247,12 @@ TEST_F(CartTest, ACraneNeverActs)
     EXPECT_EQ(copy.getEntityType(0, 0), EID_CRANE);
     copy.clear();
 }
+
+TEST_F(CartTest, SteppingOutOfACartIntoAHoleKills)
+{
+    ASSERT_TRUE(load({"O   O ", "_@O   ", "o O   "}, true));
+    play("D");
+    ASSERT_EQ(deaths().size(), 1u) << rows();
+    EXPECT_EQ(deaths()[0], "holedeath.png");
+    EXPECT_EQ(heard("hole.wav"), 1);
+}
