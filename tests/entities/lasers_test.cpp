@@ -582,3 +582,142 @@ TEST_F(LaserTest, ALaserPushedAcrossItsAxisDropsItsBeam)
     EXPECT_EQ(beamRow(2, 0, 5), "..###.");
     expectConsistent();
 }
+
+// ---------------------------------------------------------------- switched pieces in a beam
+
+TEST_F(LaserTest, AMirrorFlippedUnderABeamSendsItTheOtherWay)
+{
+    // The lever at (1, 0) flips the wall at (3, 2): the beam that turned down
+    // there turns up at once.
+    ASSERT_TRUE(loadLevel({"@l", "", "K  \\", "", "   x"}, {"{u(2,1), g(4,3)}"}));
+    EXPECT_EQ(beamColumn(3, 0, 3), "..##");
+    play("R");
+    EXPECT_EQ(groundAt<C_SlantedWall>(3, 2)->getXDir(), -1);
+    EXPECT_EQ(beamColumn(3, 0, 3), "###.") << rows();
+    expectConsistent();
+}
+
+TEST_F(LaserTest, ALeverPulledByItsOwnLasersBeamTurnsItOnceTheTraceIsOver)
+{
+    // The lever at (3, 1) turns the laser whose beam pulls it: the laser ends
+    // up facing down with one clean path.
+    ASSERT_TRUE(loadLevel({"", "K  l", "", "x", "", "", "@"}, {"{u(4,2), u(1,2)}"}));
+    ASSERT_NE(laser(0, 1), nullptr);
+    EXPECT_EQ(laser(0, 1)->getDirection(), C_Coord(0, 1));
+    EXPECT_EQ(beamRow(1, 0, 3), "....") << rows();
+    EXPECT_EQ(beamColumn(0, 2, 3), "#.");
+    EXPECT_EQ(beamCells(), 1);
+    expectConsistent();
+
+    // A mirror flipped by the lever that the beam reaches through it.
+    ASSERT_TRUE(loadLevel({"", "K \\", "", "  l", "@"}, {"{u(3,4), g(3,2)}"}));
+    EXPECT_EQ(groundAt<C_SlantedWall>(2, 1)->getXDir(), -1);
+    EXPECT_EQ(beamColumn(2, 0, 2), "##.") << rows();
+    expectConsistent();
+    play(" ");
+    expectConsistent();
+}
+
+TEST_F(LaserTest, AOneWayDoorTurnedUnderABeamIsTracedAgain)
+{
+    // The door at (2, 2) faces down and lets the beam across; turned to face
+    // left it stands against it.
+    ASSERT_TRUE(loadLevel({"@l", "", "K u  x"}, {"{u(2,1), g(3,3)}"}));
+    EXPECT_EQ(beamRow(2, 0, 5), ".####.");
+    play("R");
+    EXPECT_EQ(groundAt<C_OneWayDoor>(2, 2)->getDirection(), C_Coord(-1, 0));
+    EXPECT_EQ(beamRow(2, 0, 5), ".#....") << rows();
+    expectConsistent();
+}
+
+TEST_F(LaserTest, ADoorShutsOnABeamAndShowsItsEnd)
+{
+    // The lever at (5, 0) works the vertical door at (2, 1).
+    ASSERT_TRUE(loadLevel({"@    l", "K E  x"}, {"{u(6,1), g(3,2)}"}));
+    play("RRRRR");
+    ASSERT_FALSE(groundAt<C_Door>(2, 1)->isLocked());
+    ASSERT_EQ(beamRow(1, 0, 4), ".####");
+    g_Game.recorder.clear();
+    play("LRR");
+    C_Door* door = groundAt<C_Door>(2, 1);
+    EXPECT_TRUE(door->isLocked());
+    EXPECT_FALSE(door->hasPendingToggle());
+    EXPECT_EQ(heard("door.wav"), 1);
+    EXPECT_EQ(beamRow(1, 0, 4), ".#...") << rows();
+    // The beam's end against the closed door, from its left.
+    std::vector<Sprite> s = sprites(door->getDrawList(TILE, TILE));
+    ASSERT_EQ(s.size(), 2u);
+    EXPECT_EQ(s[0].path, "tiles/beamdoor.png");
+    EXPECT_EQ(s[0].x, 32);
+    EXPECT_EQ(s[0].y, 32);
+    expectConsistent();
+}
+
+TEST_F(LaserTest, ABlockRisesThroughABeam)
+{
+    // The lever at (1, 0) raises the lowered block at (2, 2), which the beam
+    // crossed.
+    ASSERT_TRUE(loadLevel({"@l", "", "K 8  x"}, {"{u(2,1), g(3,3)}"}));
+    EXPECT_EQ(beamRow(2, 0, 5), ".####.");
+    play("R");
+    EXPECT_EQ(upper(2, 2), EID_STATICBLOCK) << rows();
+    EXPECT_EQ(beamRow(2, 0, 5), ".#....");
+    expectConsistent();
+}
+
+// ---------------------------------------------------------------- saved games
+
+TEST_F(LaserTest, ASavedLaserKeepsItsFacingAndItsCellsAndLaysItsPassesAgain)
+{
+    ASSERT_TRUE(loadLevel({"@", "K  \\", "", "   /  x", "   ,", "", "   x"}));
+    laser(3, 4)->toggle(nullptr); // now facing left
+    const int cells = beamCells();
+    C_Board copy;
+    ASSERT_TRUE(roundTrip(board(), copy));
+
+    C_Laser* turned = static_cast<C_Laser*>(copy.getEntityPtr(3, 4));
+    ASSERT_NE(turned, nullptr);
+    EXPECT_EQ(turned->getDirection(), C_Coord(-1, 0));
+    C_Laser* l = static_cast<C_Laser*>(copy.getEntityPtr(0, 1));
+    ASSERT_EQ(l->getBeams().size(), 8u);
+    // The path's cells are the board's own cells, without passes yet.
+    for (C_LaserBeam* b : l->getBeams())
+    {
+        EXPECT_EQ(copy.getEntityPtr(b->getPos()), b);
+        EXPECT_FALSE(b->inUse());
+    }
+    EXPECT_EQ(static_cast<int>(copy.getEntities(EID_LASERBEAM).size()), cells);
+
+    // As the loader of saved games does: every laser traces again.
+    const std::vector<C_LaserBeam*> saved = l->getBeams();
+    for (C_Entity* e : std::vector<C_Entity*>(copy.getEntities(EID_LASER)))
+        e->update();
+    EXPECT_EQ(l->getBeams(), saved);
+    EXPECT_EQ(static_cast<int>(copy.getEntities(EID_LASERBEAM).size()), cells);
+    EXPECT_EQ(saved[2]->getDirection(l, saved[1]), C_Coord(0, 1));
+    for (C_Entity* e : copy.getEntities(EID_LASERBEAM))
+        EXPECT_TRUE(static_cast<C_LaserBeam*>(e)->inUse());
+    copy.clear();
+}
+
+TEST_F(LaserTest, ASavedCellThatNoLaserClaimsLeavesTheBoard)
+{
+    // A save whose beam no longer fits its board: the cell the laser does not
+    // lay again would otherwise stand in the way for good.
+    ASSERT_TRUE(loadLevel({"@", "K   x"}));
+    C_Board copy;
+    ASSERT_TRUE(roundTrip(board(), copy));
+    // The block moves in front of the last cell after saving.
+    C_Entity* block = copy.getEntityPtr(4, 1);
+    copy.setEntityPtr(nullptr, 4, 1);
+    C_Entity* last = copy.getEntityPtr(3, 1);
+    copy.setEntityPtr(nullptr, 3, 1);
+    block->setPos(C_Coord(3, 1));
+    copy.setEntityPtr(block, 3, 1);
+    last->setPos(C_Coord(5, 1));
+    copy.setEntityPtr(last, 5, 1);
+    static_cast<C_Laser*>(copy.getEntityPtr(0, 1))->update();
+    EXPECT_EQ(copy.getEntityType(5, 1), EID_NONE);
+    EXPECT_EQ(copy.getEntities(EID_LASERBEAM).size(), 2u);
+    copy.clear();
+}
