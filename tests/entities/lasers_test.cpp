@@ -721,3 +721,37 @@ TEST_F(LaserTest, ASavedCellThatNoLaserClaimsLeavesTheBoard)
     EXPECT_EQ(copy.getEntities(EID_LASERBEAM).size(), 2u);
     copy.clear();
 }
+
+// ---------------------------------------------------------------- carried lasers
+
+TEST_F(LaserTest, ACartCarryingALaserDrivesIntoItsBeamAsTheLaser)
+{
+    // Two characters a cell: the cart at (0, 1) carries the laser; a block at
+    // (5, 1) ends the beam.
+    ASSERT_TRUE(loadLevel({"", "_K        x ", "", "@ "}, {}, true));
+    C_Laser* l = static_cast<C_Laser*>(board().getEntities(EID_LASER).front());
+    ASSERT_EQ(l->getPos(), C_Coord(0, 1));
+    EXPECT_EQ(beamRow(1, 0, 5), ".####.") << rows();
+    const std::vector<C_LaserBeam*> before = l->getBeams();
+    play(" ");
+    EXPECT_EQ(upper(1, 1), EID_CART) << rows();
+    EXPECT_EQ(l->getPos(), C_Coord(1, 1));
+    // Only the cell the cart took left the path; the rest are the same cells.
+    EXPECT_EQ(beamRow(1, 0, 5), "..###.");
+    ASSERT_EQ(l->getBeams().size(), 3u);
+    EXPECT_EQ(l->getBeams()[0], before[1]);
+    EXPECT_EQ(l->getBeams()[2], before[3]);
+    expectConsistent();
+}
+
+TEST_F(LaserTest, ALaserCarriedAcrossItsAxisByABeltLaysItsBeamAnew)
+{
+    // The belt at (0, 1) runs down and carries the laser standing on it.
+    ASSERT_TRUE(loadLevel({"", "UK      x ", "        x ", "", "@ "}, {}, true));
+    EXPECT_EQ(beamRow(1, 0, 4), ".###.");
+    play(" ");
+    EXPECT_EQ(upper(0, 2), EID_LASER) << rows();
+    EXPECT_EQ(beamRow(1, 0, 4), ".....");
+    EXPECT_EQ(beamRow(2, 0, 4), ".###.");
+    expectConsistent();
+}
