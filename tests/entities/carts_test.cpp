@@ -256,3 +256,52 @@ TEST_F(CartTest, SteppingOutOfACartIntoAHoleKills)
     EXPECT_EQ(deaths()[0], "holedeath.png");
     EXPECT_EQ(heard("hole.wav"), 1);
 }
+
+namespace
+{
+// A cart off any board whose last step a test can set.
+struct SteppedCart : C_Cart
+{
+    explicit SteppedCart(C_Coord last)
+    {
+        initDirection(last.x, last.y);
+        lastMove = last;
+    }
+};
+} // namespace
+
+TEST_F(CartTest, ACartSavedBeforeItRememberedItsLastStepLoadsWithoutOne)
+{
+    SteppedCart stepped(DOWN);
+    std::stringstream ss;
+    {
+        boost::archive::text_oarchive out(ss);
+        const C_Cart& c = stepped;
+        out << c;
+    }
+    std::string text = ss.str();
+    // Rewritten as version 22 wrote it: the class version, and no last step at the end.
+    const std::string header = "18 1 23", last = "\n5 0 1";
+    ASSERT_NE(text.find(header), std::string::npos) << text;
+    ASSERT_NE(text.rfind(last), std::string::npos) << text;
+    text.replace(text.rfind(last), last.size(), "");
+    text.replace(text.find(header), header.size(), "18 1 22");
+
+    for (const std::string& archive : {ss.str(), text})
+    {
+        std::istringstream in(archive);
+        C_Cart loaded;
+        try
+        {
+            boost::archive::text_iarchive reader(in);
+            reader >> loaded;
+        }
+        catch (const std::exception& e)
+        {
+            FAIL() << e.what();
+        }
+        EXPECT_EQ(loaded.getLastMove(), archive == text ? C_Coord(0, 0) : DOWN);
+        EXPECT_EQ(loaded.getDirection(), DOWN);
+        EXPECT_FALSE(loaded.hasPackage());
+    }
+}
