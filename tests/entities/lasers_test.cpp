@@ -755,3 +755,39 @@ TEST_F(LaserTest, ALaserCarriedAcrossItsAxisByABeltLaysItsBeamAnew)
     EXPECT_EQ(beamRow(2, 0, 4), ".###.");
     expectConsistent();
 }
+
+TEST_F(LaserTest, ABeamThatCrossesItselfSharesTheCellWithItself)
+{
+    // Right, down at (4, 2), left at (4, 4), up at (2, 4), across its own
+    // start at (2, 2) and off the top of the board.
+    ASSERT_TRUE(loadLevel({"@", "", "K   \\", "", "  \\ /"}));
+    C_Laser* l = laser(0, 2);
+    ASSERT_EQ(l->getBeams().size(), 12u) << rows();
+    C_LaserBeam* crossing = beam(2, 2);
+    ASSERT_NE(crossing, nullptr);
+    EXPECT_EQ(std::count(l->getBeams().begin(), l->getBeams().end(), crossing), 2);
+    EXPECT_EQ(crossing->getActiveDirs(), C_Coord(1, 1));
+    EXPECT_EQ(beamCells(), 11);
+    EXPECT_EQ(beamColumn(2, 0, 4), "#####");
+    expectConsistent();
+
+    play(" ");
+    EXPECT_EQ(beamCells(), 11);
+    expectConsistent();
+
+    // Cut at its first pass through the crossing: everything beyond goes.
+    EXPECT_TRUE(C_LaserBeam::tryToRemove(&board(), crossing, nullptr));
+    EXPECT_EQ(l->getBeams().size(), 1u);
+    EXPECT_EQ(beamCells(), 1);
+    expectConsistent();
+    play(" ");
+    EXPECT_EQ(beamCells(), 11);
+    expectConsistent();
+
+    // Lasers at the board's edge facing out, and two facing each other.
+    ASSERT_TRUE(loadLevel({"k  K k", "", "@"}));
+    EXPECT_TRUE(laser(0, 0)->getBeams().empty());
+    EXPECT_EQ(beamRow(0, 0, 5), "....#.");
+    EXPECT_EQ(beam(4, 0)->getLasers().size(), 2u);
+    expectConsistent();
+}
