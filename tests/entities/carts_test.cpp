@@ -305,3 +305,15 @@ TEST_F(CartTest, ACartSavedBeforeItRememberedItsLastStepLoadsWithoutOne)
         EXPECT_FALSE(loaded.hasPackage());
     }
 }
+
+TEST_F(CartTest, ACartScoopsUpThePlayerItRunsInto)
+{
+    ASSERT_TRUE(load({"_@  O"}));
+    play(" ");
+    C_Cart* cart = cartAt(1, 0);
+    EXPECT_EQ(cart->getPackage(), player());
+    EXPECT_EQ(playerPos(), C_Coord(1, 0));
+    play(" ");
+    EXPECT_EQ(playerPos(), C_Coord(2, 0)) << "and takes it along";
+    EXPECT_TRUE(deaths().empty());
+}
