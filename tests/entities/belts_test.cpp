@@ -232,3 +232,13 @@ TEST_F(BeltTest, APlayerCarriedIntoAChestCollectsIt)
     EXPECT_EQ(player()->getCollectedChests(), 1);
     EXPECT_EQ(heard("chest.wav"), 1);
 }
+
+TEST_F(BeltTest, ADeflectedBallLeavesTheLaunchLine)
+{
+    ASSERT_TRUE(load({"}0  \\       ", "            ", "x x x x x x ", "", "@ "}, true));
+    C_Entity* ball = upperAt<C_Entity>(0, 0);
+    play(" ");
+    // One cell along the line, then the wall turns it down and the launch ends.
+    EXPECT_EQ(ball->getPos(), C_Coord(2, 1)) << rows();
+    EXPECT_EQ(heard("fastforward.wav"), 1);
+}
