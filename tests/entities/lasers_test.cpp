@@ -791,3 +791,16 @@ TEST_F(LaserTest, ABeamThatCrossesItselfSharesTheCellWithItself)
     EXPECT_EQ(beam(4, 0)->getLasers().size(), 2u);
     expectConsistent();
 }
+
+TEST_F(LaserTest, ANewlyLitCellWakesWhatLiesBesideIt)
+{
+    // The arrow below the beam and the ball above it are set off; a balloon
+    // straight above a lit cell, one off the beam's side and the arrow beyond
+    // the block are not.
+    ASSERT_TRUE(loadLevel({"   0 b  b", "K       xv", "  ^", "", "@"}));
+    EXPECT_TRUE(upperAt<C_Entity>(2, 2)->touched());
+    EXPECT_TRUE(upperAt<C_Entity>(3, 0)->touched());
+    EXPECT_FALSE(upperAt<C_Entity>(5, 0)->touched());
+    EXPECT_FALSE(upperAt<C_Entity>(8, 0)->touched());
+    EXPECT_FALSE(upperAt<C_Entity>(9, 1)->touched());
+}
