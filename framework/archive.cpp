@@ -5,6 +5,7 @@
 #include <exception>
 #include <istream>
 #include <ostream>
+#include <unordered_set>
 
 template <class Archive> void C_Entity::serialize(Archive& ar, const unsigned int /*version*/)
 {
@@ -90,10 +91,26 @@ bool consistent(C_Board& board)
             C_Entity* u = board.getEntityPtr(x, y);
             if ((g && !(g->getPos() == C_Coord(x, y))) || (u && !(u->getPos() == C_Coord(x, y))))
                 return false;
+            if ((g && g->getBoard() != &board) || (u && u->getBoard() != &board))
+                return false;
         }
+    std::unordered_set<const C_Entity*> listed;
     for (C_Entity* e : board.getEntities())
+    {
         if (e == nullptr || !C_Board::inGrid(e->getPos()) || e->getId() < 1 || e->getId() >= NUM_ENTITY_TYPES)
             return false;
+        // A piece whose board pointer was renumbered onto some other object would
+        // move and search on a board nobody owns.
+        if (e->getBoard() != &board)
+            return false;
+        listed.insert(e);
+    }
+    // The class lists only index the pieces of the main list: a piece found in a
+    // class list alone is freed by nobody and may not even be whole.
+    for (int id = 0; id < NUM_ENTITY_TYPES; id++)
+        for (C_Entity* e : board.getEntities(id))
+            if (listed.count(e) == 0)
+                return false;
     return true;
 }
 }

@@ -2,10 +2,14 @@
 // one file per level of each set, and the open panel's choice between loading a
 // saved game and replaying a solution file.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <iostream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "entities/entities.h"
 #include "framework/archive.h"
@@ -65,6 +69,69 @@ void C_FileIO::saveLevelState(std::string path)
     g_Game.showMessage("cantsave", 8);
 }
 
+namespace
+{
+// What a load does to the board once the archive is read, shared by the trial
+// read below and the real one so that the trial walks every step the real one will.
+void settleLoadedBoard(C_Board& board)
+{
+    C_Sea::updateCurrents(&board);
+    std::vector<C_Entity*>& all = board.getEntities();
+    all.erase(std::remove(all.begin(), all.end(), nullptr), all.end());
+    // Beams are not trusted from the file: every laser lays its beam again.
+    const std::vector<C_Entity*> lasers = board.getEntities(EID_LASER);
+    for (C_Entity* laser : lasers)
+        if (laser != nullptr)
+            laser->update();
+}
+
+// A hand-edited archive can make the archive library itself write through a bad
+// pointer, and a board that reads back "whole" can still hold pieces no check
+// foresaw. So the first read, the settling and the release of the pieces run in
+// a child process: whatever it meets there ends the child, never the game. True
+// only when the child got through all of it; a child that could not be started
+// leaves the in-process checks to do what they can.
+bool trialReadSucceeds(const std::string& path, std::string& error)
+{
+    std::cout.flush();
+    std::clog.flush();
+    const pid_t child = fork();
+    if (child < 0)
+        return true;
+    if (child == 0)
+    {
+        // A file that sends the reader round in circles is as damaged as one that crashes it.
+        alarm(20);
+        int status = 1;
+        std::ifstream in(path.c_str(), std::ios::in | std::ios::binary);
+        C_Board scratch;
+        std::string ignored;
+        if (in.is_open() && readBoardArchive(in, scratch, &ignored))
+        {
+            settleLoadedBoard(scratch);
+            scratch.clear();
+            status = 0;
+        }
+        // Straight out: nothing of the parent's (buffers, exit handlers) runs twice.
+        _exit(status);
+    }
+    int status = 0;
+    pid_t r;
+    do
+        r = waitpid(child, &status, 0);
+    while (r < 0 && errno == EINTR);
+    if (r < 0)
+        return true;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        return true;
+    if (WIFSIGNALED(status))
+        error = "reading the file stopped the reader (signal " + std::to_string(WTERMSIG(status)) + ")";
+    else
+        error = "the board data is damaged";
+    return false;
+}
+} // namespace
+
 bool C_FileIO::loadSavedLevel(std::string path)
 {
     if (g_Game.canAccessSecretLevel())
@@ -79,10 +146,12 @@ bool C_FileIO::loadSavedLevel(std::string path)
         return false;
     }
 
-    // Read the whole file once into a scratch board, so that a damaged save never
-    // touches the board in play; only then read it again into the played board.
+    // Read the whole file first where a damaged save cannot hurt (a child
+    // process, then a scratch board), so that it never touches the board in play;
+    // only then read it again into the played board.
     std::string error;
-    bool ok;
+    bool ok = trialReadSucceeds(path, error);
+    if (ok)
     {
         C_Board scratch;
         ok = readBoardArchive(in, scratch, &error);
@@ -100,14 +169,7 @@ bool C_FileIO::loadSavedLevel(std::string path)
     {
         board.setStartTime(std::time(nullptr));
         g_Game.showMessage("gameloaded", 8);
-        C_Sea::updateCurrents(&board);
-        std::vector<C_Entity*>& all = board.getEntities();
-        all.erase(std::remove(all.begin(), all.end(), nullptr), all.end());
-        // Beams are not trusted from the file: every laser lays its beam again.
-        const std::vector<C_Entity*> lasers = board.getEntities(EID_LASER);
-        for (C_Entity* laser : lasers)
-            if (laser != nullptr)
-                laser->update();
+        settleLoadedBoard(board);
         g_Game.requestTileset(board.tileset);
         return true;
     }
