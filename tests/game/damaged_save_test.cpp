@@ -63,6 +63,8 @@ protected:
         char tmpl[] = "/tmp/mirvok-damaged-XXXXXX";
         dir = mkdtemp(tmpl);
         savedSupport = C_FileIO::appSuppPath;
+        savedLevel = g_Game.currentLevel;
+        savedState = g_Game.getState();
         C_FileIO::appSuppPath = dir + "/";
         fs::create_directories(dir + "/save/user");
         g_Game.fileIO.useDefaultLevels();
@@ -80,6 +82,9 @@ protected:
         g_Game.recorder.enabled = false;
         g_Game.board.clear();
         C_FileIO::appSuppPath = savedSupport;
+        // A damaged file read as a level may have ended the game or reached a goal.
+        g_Game.currentLevel = savedLevel;
+        g_Game.setState(savedState);
         boost::system::error_code ec;
         fs::remove_all(dir, ec);
     }
@@ -138,6 +143,8 @@ protected:
         ++outcomes[loaded ? (shown.empty() ? 1 : 0) : 2];
     }
     std::string dir, savedSupport, path;
+    std::uint32_t savedLevel = 0;
+    unsigned savedState = 0;
     int outcomes[3] = {0, 0, 0}; // loaded, read as a level, refused
 };
 } // namespace
