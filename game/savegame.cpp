@@ -71,18 +71,15 @@ void C_FileIO::saveLevelState(std::string path)
 
 namespace
 {
-// What a load does to the board once the archive is read, shared by the trial
-// read below and the real one so that the trial walks every step the real one will.
+// What a load does to the pieces once the archive is read, shared by the trial
+// read below and the real one so that the trial walks these steps too. Only
+// board data is touched here: the trial runs it in a child process, where a
+// sound or a drawing could wait forever on a lock another thread held at the fork.
 void settleLoadedBoard(C_Board& board)
 {
     C_Sea::updateCurrents(&board);
     std::vector<C_Entity*>& all = board.getEntities();
     all.erase(std::remove(all.begin(), all.end(), nullptr), all.end());
-    // Beams are not trusted from the file: every laser lays its beam again.
-    const std::vector<C_Entity*> lasers = board.getEntities(EID_LASER);
-    for (C_Entity* laser : lasers)
-        if (laser != nullptr)
-            laser->update();
 }
 
 // A hand-edited archive can make the archive library itself write through a bad
@@ -170,6 +167,11 @@ bool C_FileIO::loadSavedLevel(std::string path)
         board.setStartTime(std::time(nullptr));
         g_Game.showMessage("gameloaded", 8);
         settleLoadedBoard(board);
+        // Beams are not trusted from the file: every laser lays its beam again.
+        const std::vector<C_Entity*> lasers = board.getEntities(EID_LASER);
+        for (C_Entity* laser : lasers)
+            if (laser != nullptr)
+                laser->update();
         g_Game.requestTileset(board.tileset);
         return true;
     }
