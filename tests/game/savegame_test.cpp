@@ -50,6 +50,7 @@ protected:
         char tmpl[] = "/tmp/mirvok-save-XXXXXX";
         dir = mkdtemp(tmpl);
         savedSupport = C_FileIO::appSuppPath;
+        savedLevel = g_Game.currentLevel;
         C_FileIO::appSuppPath = dir + "/";
         fs::create_directories(dir + "/save/user");
         g_Game.fileIO.useDefaultLevels();
@@ -71,6 +72,8 @@ protected:
         g_Game.recorder.enabled = false;
         g_Game.board.clear();
         C_FileIO::appSuppPath = savedSupport;
+        g_Game.currentLevel = savedLevel;
+        g_Game.fileIO.useDefaultLevels();
         boost::system::error_code ec;
         fs::remove_all(dir, ec);
     }
@@ -82,6 +85,7 @@ protected:
         return keys;
     }
     std::string dir, savedSupport;
+    unsigned savedLevel = 1;
 };
 } // namespace
 
