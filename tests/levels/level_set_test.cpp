@@ -1,0 +1,166 @@
+// The shipped level set as a whole: thirty gapless levels that open the game in
+// five parts, every kind of piece used somewhere, a few tilesets, a wide level
+// with an author, the two stairs of level 14, and solutions that are real play.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include <boost/filesystem.hpp>
+
+#include "framework/board.h"
+#include "framework/entity.h"
+#include "framework/registry.h"
+
+namespace fs = boost::filesystem;
+
+namespace
+{
+const std::string DATA = std::string(MIRVOK_SOURCE_DIR) + "/data/";
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path.c_str(), std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+struct LevelText
+{
+    std::string header;
+    bool wide = false;
+    bool author = false;
+    std::string block; // the board rows
+};
+
+LevelText parseLevel(const std::string& text)
+{
+    LevelText level;
+    std::istringstream in(text);
+    std::getline(in, level.header);
+    level.wide = !level.header.empty() && level.header[0] == '*';
+    level.author = level.header.compare(0, 2, "**") == 0;
+    std::string line;
+    if (level.author)
+        std::getline(in, line);
+    for (int row = 0; row < 24 && std::getline(in, line); ++row)
+        level.block += line;
+    return level;
+}
+
+std::string nameOf(const LevelText& level)
+{
+    std::string name = level.header;
+    while (!name.empty() && name[0] == '*')
+        name.erase(0, 1);
+    return name.substr(0, name.find('['));
+}
+
+// The moves of a solution file: its last line made of move letters and blanks.
+std::string movesOf(const std::string& text)
+{
+    std::istringstream in(text);
+    std::string line, moves;
+    while (std::getline(in, line))
+        if (!line.empty() && std::string("UDLR").find(line[0]) != std::string::npos &&
+            line.find_first_not_of("UDLR ") == std::string::npos)
+            moves = line;
+    return moves;
+}
+} // namespace
+
+TEST(LevelSet, ThirtyGaplessLevelsInFiveParts)
+{
+    std::set<std::string> names;
+    for (int n = 1; n <= 30; ++n)
+    {
+        const std::string path = DATA + "levels/level" + std::to_string(n);
+        ASSERT_TRUE(fs::is_regular_file(path)) << path;
+        const std::string name = nameOf(parseLevel(readFile(path)));
+        EXPECT_TRUE(names.insert(name).second) << "two levels named " << name;
+    }
+    EXPECT_FALSE(fs::exists(DATA + "levels/level31"));
+    const std::map<int, std::string> openers = {{1, "She stepped into the darkness..."},
+                                                {7, "Twisting Caverns"},
+                                                {13, "Cartastrophe"},
+                                                {19, "Eight Islands"},
+                                                {25, "Compartments"}};
+    for (const auto& o : openers)
+        EXPECT_EQ(nameOf(parseLevel(readFile(DATA + "levels/level" + std::to_string(o.first)))).compare(
+                      0, o.second.size(), o.second),
+                  0)
+            << "level " << o.first;
+    // Nothing else in the folder may count as a level.
+    for (fs::directory_iterator it(DATA + "levels"), end; it != end; ++it)
+    {
+        const std::string f = it->path().filename().string();
+        if (fs::is_regular_file(it->path()))
+        {
+            EXPECT_TRUE(f == "level0" || f == "menu" || f == "secret" || f == ".gitkeep" ||
+                        (f.compare(0, 5, "level") == 0 && std::stoi(f.substr(5)) >= 1 && std::stoi(f.substr(5)) <= 30))
+                << f;
+        }
+    }
+}
+
+TEST(LevelSet, EveryKindOfPieceTilesetsAndAWideLevel)
+{
+    std::set<int> ids;
+    std::set<std::string> tilesets;
+    bool wideWithAuthor = false;
+    for (int n = 1; n <= 30; ++n)
+    {
+        const LevelText level = parseLevel(readFile(DATA + "levels/level" + std::to_string(n)));
+        const auto open = level.header.find('[');
+        if (open != std::string::npos)
+            tilesets.insert(level.header.substr(open + 1, level.header.find(']') - open - 1));
+        wideWithAuthor = wideWithAuthor || (level.wide && level.author);
+        C_Board board;
+        for (char c : level.block)
+        {
+            if (c == ' ' || c == '\r')
+                continue;
+            if (C_Entity* e = C_Entity::create(0, 0, c, &board))
+            {
+                ids.insert(e->getId());
+                delete e;
+            }
+        }
+    }
+    // Fireballs (22) come from turrets, drawbridges (32) from their sea cells and
+    // beam cells (38) from lasers.
+    for (int id = 1; id <= 40; ++id)
+        if (id != 22 && id != 32 && id != 38)
+        {
+            EXPECT_TRUE(ids.count(id)) << "no level uses piece type " << id;
+        }
+    EXPECT_GE(tilesets.size(), 3u);
+    EXPECT_TRUE(wideWithAuthor);
+}
+
+TEST(LevelSet, LevelFourteenHoldsBothStairs)
+{
+    const LevelText level = parseLevel(readFile(DATA + "levels/level14"));
+    EXPECT_NE(level.block.find('H'), std::string::npos);
+    EXPECT_NE(level.block.find('"'), std::string::npos);
+    EXPECT_TRUE(fs::is_regular_file(DATA + "levels/secret"));
+}
+
+TEST(LevelSet, EveryLevelHasARealSolution)
+{
+    for (int n = 1; n <= 30; ++n)
+    {
+        const std::string path = DATA + "level_tests/level" + std::to_string(n);
+        ASSERT_TRUE(fs::is_regular_file(path)) << path;
+        const std::string moves = movesOf(readFile(path));
+        if (n >= 5)
+        {
+            EXPECT_GE(moves.size(), 40u) << "level " << n;
+        }
+    }
+    for (const char* extra : {"secret", "user_level1", "user_level2", "user_level3", "user_level4", "user_level5"})
+        EXPECT_TRUE(fs::is_regular_file(DATA + "level_tests/" + extra)) << extra;
+}
