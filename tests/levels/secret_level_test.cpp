@@ -1,0 +1,68 @@
+// The secret level ships as a saved game, not as a level text: it must read back
+// as a whole board, match the source it was made from, and be winnable as loaded
+// (the solution file replays the source text, this replays the archive itself).
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "entities/entities.h"
+#include "framework/archive.h"
+#include "framework/board.h"
+#include "game/game.h"
+
+namespace
+{
+const std::string DATA = std::string(MIRVOK_SOURCE_DIR) + "/data/";
+
+std::string movesOf(const std::string& path)
+{
+    std::ifstream in(path.c_str(), std::ios::binary);
+    std::string line, moves;
+    while (std::getline(in, line))
+        if (!line.empty() && std::string("UDLR").find(line[0]) != std::string::npos &&
+            line.find_first_not_of("UDLR ") == std::string::npos)
+            moves = line;
+    return moves;
+}
+} // namespace
+
+TEST(SecretLevel, ShippedArchiveLoadsAndIsWinnableAsLoaded)
+{
+    std::ifstream in((DATA + "levels/secret").c_str(), std::ios::binary);
+    ASSERT_TRUE(in.is_open());
+    C_Board& board = g_Game.board;
+    board.clear();
+    std::string error;
+    ASSERT_TRUE(readBoardArchive(in, board, &error)) << error;
+    C_Sea::updateCurrents(&board);
+
+    C_Board source;
+    ASSERT_TRUE(g_Game.fileIO.loadLevel(MIRVOK_SOURCE_DIR "/tools/levels/src/secret.txt", source));
+    EXPECT_EQ(board.getLevelName(), source.getLevelName());
+    for (int x = 0; x < 32; ++x)
+        for (int y = 0; y < 24; ++y)
+        {
+            EXPECT_EQ(board.getEntityType(x, y), source.getEntityType(x, y)) << x << "," << y;
+            EXPECT_EQ(board.getEntityTypeG(x, y), source.getEntityTypeG(x, y)) << x << "," << y;
+        }
+
+    const std::string moves = movesOf(DATA + "level_tests/secret");
+    ASSERT_GE(moves.size(), 20u);
+    g_Game.setState(STATE_PLAYING);
+    for (char c : moves)
+    {
+        C_Entity* player = g_Game.getPlayerPtr();
+        ASSERT_NE(player, nullptr);
+        const int dx = c == 'L' ? -1 : c == 'R' ? 1 : 0;
+        const int dy = c == 'U' ? -1 : c == 'D' ? 1 : 0;
+        if (dx != 0 || dy != 0)
+            player->move(dx, dy, 0, false);
+        if (g_Game.getState() == STATE_PLAYING)
+            g_Game.updateObjects();
+        ASSERT_NE(g_Game.getState(), static_cast<unsigned>(STATE_GAME_OVER));
+    }
+    EXPECT_EQ(g_Game.getState(), static_cast<unsigned>(STATE_LEVEL_COMPLETE));
+    g_Game.setState(STATE_PLAYING);
+    board.clear();
+}
