@@ -13,6 +13,7 @@
 #include "framework/board.h"
 #include "framework/entity.h"
 #include "framework/registry.h"
+#include "tests/levels/solution_moves.h"
 
 namespace fs = boost::filesystem;
 
@@ -59,17 +60,6 @@ std::string nameOf(const LevelText& level)
     return name.substr(0, name.find('['));
 }
 
-// The moves of a solution file: its last line made of move letters and blanks.
-std::string movesOf(const std::string& text)
-{
-    std::istringstream in(text);
-    std::string line, moves;
-    while (std::getline(in, line))
-        if (!line.empty() && std::string("UDLR").find(line[0]) != std::string::npos &&
-            line.find_first_not_of("UDLR ") == std::string::npos)
-            moves = line;
-    return moves;
-}
 } // namespace
 
 TEST(LevelSet, ThirtyGaplessLevelsInFiveParts)
@@ -155,7 +145,7 @@ TEST(LevelSet, EveryLevelHasARealSolution)
     {
         const std::string path = DATA + "level_tests/level" + std::to_string(n);
         ASSERT_TRUE(fs::is_regular_file(path)) << path;
-        const std::string moves = movesOf(readFile(path));
+        const std::string moves = solutionMoves(readFile(path));
         if (n >= 5)
         {
             EXPECT_GE(moves.size(), 40u) << "level " << n;

@@ -10,20 +10,18 @@
 #include "framework/archive.h"
 #include "framework/board.h"
 #include "game/game.h"
+#include "tests/levels/solution_moves.h"
 
 namespace
 {
 const std::string DATA = std::string(MIRVOK_SOURCE_DIR) + "/data/";
 
-std::string movesOf(const std::string& path)
+std::string readFile(const std::string& path)
 {
     std::ifstream in(path.c_str(), std::ios::binary);
-    std::string line, moves;
-    while (std::getline(in, line))
-        if (!line.empty() && std::string("UDLR").find(line[0]) != std::string::npos &&
-            line.find_first_not_of("UDLR ") == std::string::npos)
-            moves = line;
-    return moves;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
 }
 } // namespace
 
@@ -47,7 +45,7 @@ TEST(SecretLevel, ShippedArchiveLoadsAndIsWinnableAsLoaded)
             EXPECT_EQ(board.getEntityTypeG(x, y), source.getEntityTypeG(x, y)) << x << "," << y;
         }
 
-    const std::string moves = movesOf(DATA + "level_tests/secret");
+    const std::string moves = solutionMoves(readFile(DATA + "level_tests/secret"));
     ASSERT_GE(moves.size(), 20u);
     g_Game.setState(STATE_PLAYING);
     for (char c : moves)
