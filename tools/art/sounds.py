@@ -58,7 +58,7 @@ def noise(dur, seed, lowpass=0.5, vol=1.0, curve=5.0, attack=0.002):
 
 
 def seq(*parts, gap=0.0):
-    """Parts one after another."""
+    """Sounds one after another."""
     g = np.zeros(int(RATE * gap))
     out = []
     for p in parts:
