@@ -2,6 +2,8 @@
 // migration after a version change, and the setters that rewrite the file.
 #include <gtest/gtest.h>
 
+#include "support/files.h"
+
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
@@ -14,20 +16,6 @@ namespace fs = boost::filesystem;
 
 namespace
 {
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path.c_str(), std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void writeFile(const std::string& path, const std::string& text)
-{
-    std::ofstream out(path.c_str(), std::ios::binary | std::ios::trunc);
-    out << text;
-}
-
 // Every test gets a support folder of its own and puts the options it touches
 // back afterwards, because g_Game is one object for the whole test run.
 class OptionsTest : public ::testing::Test

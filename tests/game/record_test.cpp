@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/files.h"
+
 #include <boost/filesystem.hpp>
 #include <fstream>
 #include <sstream>
@@ -14,14 +16,6 @@ namespace
 {
 const std::string kNarrowRow(32, '#');
 const std::string kWideRow(64, '#');
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path.c_str());
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 struct TempDir
 {

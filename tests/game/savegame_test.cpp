@@ -3,6 +3,8 @@
 // play, and a level text file chosen in the open panel is simply loaded.
 #include <gtest/gtest.h>
 
+#include "support/files.h"
+
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -20,20 +22,6 @@ namespace fs = boost::filesystem;
 
 namespace
 {
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path.c_str(), std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void writeFile(const std::string& path, const std::string& text)
-{
-    std::ofstream out(path.c_str(), std::ios::binary | std::ios::trunc);
-    out << text;
-}
-
 const std::vector<std::string> ROWS = {
     "xxxxxxxx",
     "x@ p  cx",

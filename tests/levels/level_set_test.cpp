@@ -3,6 +3,8 @@
 // with an author, the two stairs of level 14, and solutions that are real play.
 #include <gtest/gtest.h>
 
+#include "support/files.h"
+
 #include <fstream>
 #include <map>
 #include <set>
@@ -20,14 +22,6 @@ namespace fs = boost::filesystem;
 namespace
 {
 const std::string DATA = std::string(MIRVOK_SOURCE_DIR) + "/data/";
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path.c_str(), std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 struct LevelText
 {

@@ -3,6 +3,8 @@
 // (the solution file replays the source text, this replays the archive itself).
 #include <gtest/gtest.h>
 
+#include "support/files.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -16,13 +18,6 @@ namespace
 {
 const std::string DATA = std::string(MIRVOK_SOURCE_DIR) + "/data/";
 
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path.c_str(), std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 } // namespace
 
 TEST(SecretLevel, ShippedArchiveLoadsAndIsWinnableAsLoaded)
