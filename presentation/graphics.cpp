@@ -202,7 +202,13 @@ void C_Graphics::requestTileset(std::string name)
     const std::string current =
         currentTileset >= 0 && currentTileset < int(tilesets.size()) ? tilesets[currentTileset] : "";
     if (name == current)
+    {
+        // The pictures are already right, but a name left over from a level that
+        // asked for an unknown look must not stay: the pieces would go on
+        // playing by its rules (cold deaths in "winter") on a plain level.
+        requestedTilesetName = name;
         return;
+    }
     if (name.empty())
     {
         currentTileset = defaultTileset;

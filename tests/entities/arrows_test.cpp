@@ -95,8 +95,8 @@ TEST_F(Arrows, AFlyingArrowKillsThePlayerWithAPictureByItsDirection)
         EXPECT_EQ(g_Game.recorder.deaths[0].ms, 70);
         EXPECT_EQ(heard("arrowend.wav"), 0);
     }
-    g_Game.requestTileset("winter");
     ASSERT_TRUE(load({"@  <"}));
+    g_Game.requestTileset("_winter");
     upperAt<C_Entity>(3, 0)->touch();
     play(" ");
     EXPECT_EQ(deaths(), std::vector<std::string>{"colddeath.png"});

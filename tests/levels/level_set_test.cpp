@@ -5,16 +5,21 @@
 
 #include "support/files.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include <boost/filesystem.hpp>
 
+#include "framework/archive.h"
 #include "framework/board.h"
 #include "framework/entity.h"
 #include "framework/registry.h"
+#include "game/fileio.h"
+#include "presentation/graphics.h"
 #include "tests/levels/solution_moves.h"
 
 namespace fs = boost::filesystem;
@@ -98,9 +103,10 @@ TEST(LevelSet, EveryKindOfPieceTilesetsAndAWideLevel)
     for (int n = 1; n <= 30; ++n)
     {
         const LevelText level = parseLevel(readFile(DATA + "levels/level" + std::to_string(n)));
-        const auto open = level.header.find('[');
-        if (open != std::string::npos)
-            tilesets.insert(level.header.substr(open + 1, level.header.find(']') - open - 1));
+        std::string tileset;
+        C_FileIO::parseHeader(level.header, nullptr, nullptr, &tileset);
+        if (!tileset.empty())
+            tilesets.insert(tileset);
         wideWithAuthor = wideWithAuthor || (level.wide && level.author);
         C_Board board;
         for (char c : level.block)
@@ -123,6 +129,54 @@ TEST(LevelSet, EveryKindOfPieceTilesetsAndAWideLevel)
         }
     EXPECT_GE(tilesets.size(), 3u);
     EXPECT_TRUE(wideWithAuthor);
+}
+
+// A look is matched by its exact name, leading "_" and all: a level asking for
+// "winter" instead of "_winter" plays with the default pictures. Every shipped
+// board that asks for a look must name a folder the game finds under images/.
+TEST(LevelSet, EveryLookALevelAsksForIsOneTheGameHas)
+{
+    std::vector<std::string> folders;
+    for (fs::directory_iterator it(DATA + "images"), end; it != end; ++it)
+        if (fs::is_directory(it->path()))
+            folders.push_back("images/" + it->path().filename().string());
+    const std::vector<std::string> looks = C_Graphics::findTilesets(folders);
+
+    std::map<std::string, std::string> asked; // file -> the look its header names
+    std::vector<std::string> texts;
+    for (const std::string& dir : {DATA + "levels", DATA + "levels/user"})
+        for (fs::directory_iterator it(dir), end; it != end; ++it)
+        {
+            const std::string f = it->path().filename().string();
+            if (fs::is_regular_file(it->path()) && f != "secret" && f != ".gitkeep")
+                texts.push_back(it->path().string());
+        }
+    ASSERT_GE(texts.size(), 33u) << "thirty levels, the locked preview, the menu and user levels";
+    for (const std::string& path : texts)
+    {
+        std::string header;
+        std::istringstream in(readFile(path));
+        std::getline(in, header);
+        std::string tileset;
+        C_FileIO::parseHeader(header, nullptr, nullptr, &tileset);
+        asked[path] = tileset;
+    }
+    std::ifstream secret((DATA + "levels/secret").c_str(), std::ios::binary);
+    C_Board board;
+    std::string error;
+    ASSERT_TRUE(readBoardArchive(secret, board, &error)) << error;
+    asked["levels/secret"] = board.tileset;
+
+    int named = 0;
+    for (const auto& a : asked)
+        if (!a.second.empty())
+        {
+            ++named;
+            EXPECT_NE(std::find(looks.begin(), looks.end(), a.second), looks.end())
+                << a.first << " asks for the look \"" << a.second << "\", which has no folder images/images32"
+                << a.second;
+        }
+    EXPECT_GE(named, 3) << "a few levels show another look";
 }
 
 TEST(LevelSet, LevelFourteenHoldsBothStairs)

@@ -93,18 +93,18 @@ TEST_F(GraphicsTest, RequestsForTheCurrentOrUnknownLooks)
     C_Graphics::tilesets = {"", "_winter"};
     C_Graphics::loadImages();
 
-    // The look in use: nothing changes, not even the requested name.
-    C_Graphics::requestedTilesetName = "kept";
-    C_Graphics::requestTileset("");
-    EXPECT_EQ(C_Graphics::requestedTilesetName, "kept");
-    C_Graphics::requestedTilesetName = "";
-
     // Without the leading "_" the name matches nothing: default pictures, but
     // the pieces still see the name the level asked for.
     C_Graphics::requestTileset("winter");
     EXPECT_EQ(C_Graphics::currentTileset, 0);
     EXPECT_EQ(C_Graphics::getCurrentTileset(), "winter");
     EXPECT_EQ(C_Graphics::getPath("tiles/wall.png"), "images/images32/tiles/wall.png");
+
+    // The next level asks for no look: the default look was never left, yet the
+    // unknown name must go, or that plain level would play by winter rules.
+    C_Graphics::requestTileset("");
+    EXPECT_EQ(C_Graphics::getCurrentTileset(), "");
+    EXPECT_EQ(C_Graphics::currentTileset, 0);
 }
 
 TEST_F(GraphicsTest, LevelTilesetNameNeverBecomesAFilePath)
