@@ -161,7 +161,9 @@ void C_FastForward::update()
         return;
     const C_Coord d = direction;
     C_Entity* p = board->getEntityPtr(pos);
-    if (p == nullptr || d == C_Coord(0, 0))
+    // A beam lying across the tile is the laser's, not a rider: launching it
+    // would hand the laser a new beam cell to lay on every step.
+    if (p == nullptr || d == C_Coord(0, 0) || p->getId() == EID_LASERBEAM)
         return;
     launching = true;
 

@@ -17,7 +17,7 @@
 
 #include <boost/filesystem/operations.hpp>
 
-#include "entities/water.h"
+#include "entities/entities.h"
 #include "framework/board.h"
 #include "framework/entity.h"
 
@@ -111,6 +111,29 @@ bool parseEntry(const std::string& text, Connection& c)
         return false;
     c.x -= 1;
     c.y -= 1;
+    return true;
+}
+// Puts the piece for c into its cell. A cell of a wide block can name two
+// pieces of one layer (a fast-forward tile and ice, say): the later takes the
+// cell, and the earlier leaves the board altogether, since a piece that acted
+// from outside its layer would move whatever stands on the cell, every turn.
+bool placeCharacter(C_Board& board, int column, int row, char c)
+{
+    C_Entity* const ground = board.getEntityPtrG(column, row);
+    C_Entity* const upper = board.getEntityPtr(column, row);
+    if (!board.addEntity(column, row, c))
+        return false;
+    for (C_Entity* replaced : {ground, upper})
+    {
+        if (replaced == nullptr || replaced == board.getEntityPtrG(column, row) ||
+            replaced == board.getEntityPtr(column, row))
+            continue;
+        // A sea takes its drawbridge with it.
+        if (replaced->getId() == EID_SEA)
+            if (C_Drawbridge* bridge = static_cast<C_Sea*>(replaced)->getDrawbridge())
+                board.deleteEntity(bridge, true);
+        board.deleteEntity(replaced, replaced == ground);
+    }
     return true;
 }
 } // namespace
@@ -297,7 +320,7 @@ bool C_FileIO::loadBoardFromFile(C_Board& board, std::istream& stream, const std
             --k;
         else if (c == ' ')
             ;
-        else if (row >= BOARD_HEIGHT || !board.addEntity(column, row, c))
+        else if (row >= BOARD_HEIGHT || !placeCharacter(board, column, row, c))
             std::cout << "Unknown character loaded: " << c << " at (" << column << "," << row << ")\n";
     }
 

@@ -2,6 +2,11 @@
 // order, crossing and shoving a belt, launches and their ends, the pictures,
 // and saved belts and tiles.
 #include "tests/entities/piece_fixture.h"
+#include <cerrno>
+#include <functional>
+#include <iostream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -241,4 +246,67 @@ TEST_F(BeltTest, ADeflectedBallLeavesTheLaunchLine)
     // One cell along the line, then the wall turns it down and the launch ends.
     EXPECT_EQ(ball->getPos(), C_Coord(2, 1)) << rows();
     EXPECT_EQ(heard("fastforward.wav"), 1);
+}
+
+namespace
+{
+// Runs f in a child process that a watchdog ends after a few seconds, so that a
+// turn that never ends fails the test instead of hanging it. True when f
+// returned.
+bool endsInAChild(const std::function<void()>& f)
+{
+    std::cout.flush();
+    std::clog.flush();
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        alarm(10);
+        f();
+        _exit(0);
+    }
+    if (child < 0)
+        return false;
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR)
+    {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+} // namespace
+
+TEST_F(BeltTest, ATileUnderABeamLeavesTheBeamAlone)
+{
+    // A beam never reaches a tile by itself; a tile put under one (as a saved
+    // game or an edited board can have it) must not launch the beam cells.
+    ASSERT_TRUE(load({"K   i           x", "", "", "@ "}, true));
+    ASSERT_EQ(upper(2, 0), EID_LASERBEAM) << rows();
+    board().deleteEntity(board().getEntityPtrG(2, 0), true);
+    ASSERT_TRUE(board().addEntity(2, 0, '}'));
+    ASSERT_TRUE(endsInAChild([&] { play("  "); }));
+    play("  ");
+    for (int x = 1; x < 8; ++x)
+        EXPECT_EQ(upper(x, 0), EID_LASERBEAM) << x << "\n" << rows();
+    EXPECT_EQ(heard("fastforward.wav"), 0);
+}
+
+TEST_F(BeltTest, AGroundPieceReplacedInAWideCellNoLongerActs)
+{
+    // The cell names a fast-forward tile and then ice: the ice takes the cell,
+    // and the tile must not go on acting from outside the layer.
+    const std::vector<std::string> level = {"K   }i          x", "", "", "@ "};
+    ASSERT_TRUE(load(level, true));
+    EXPECT_EQ(ground(2, 0), EID_ICE);
+    EXPECT_TRUE(board().getEntities(EID_FASTFORWARD).empty());
+    EXPECT_EQ(board().getEntities(EID_ICE).size(), 1u);
+    ASSERT_TRUE(endsInAChild([&] { play("  "); }));
+    play("  ");
+    EXPECT_EQ(upper(2, 0), EID_LASERBEAM) << rows();
+
+    // The same for the upper layer: of two players named for one cell only the
+    // one standing there is the player.
+    ASSERT_TRUE(load({"@@ c H"}, true));
+    ASSERT_EQ(board().getEntities(EID_PLAYER).size(), 1u);
+    EXPECT_EQ(board().getPlayerPtr(), board().getEntityPtr(0, 0));
+    play("R");
+    EXPECT_EQ(playerPos(), C_Coord(1, 0));
 }

@@ -191,7 +191,7 @@ TEST_F(Controller, WindowCaptionByStateAndLanguage)
 {
     levels("levels/", 2);
     tmp.write("levels/level3", levelText("Caves", {"@CCCCC"}));
-    tmp.write("support/levels/user/level2", "**Harbour\n" + levelText("Anna", {"@C"}, "\n", "", 64));
+    tmp.write("support/levels/user/level2", "**Harbour\n" + levelText("Anna", {"@ C "}, "\n", "", 64));
     g_Game.setCurrentLevel(3);
     g_Game.setState(STATE_PLAYING);
     ASSERT_TRUE(g_Game.loadCurrentLevel());
