@@ -1,11 +1,13 @@
 // The shipped level set as a whole: thirty gapless levels that open the game in
 // five parts, every kind of piece used somewhere, a few tilesets, a wide level
-// with an author, the two stairs of level 14, and solutions that are real play.
+// with an author, the two stairs of level 14, and a difficulty that rises
+// through the set (the figures tools/levels/report.py records).
 #include <gtest/gtest.h>
 
 #include "support/files.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <set>
@@ -187,18 +189,174 @@ TEST(LevelSet, LevelFourteenHoldsBothStairs)
     EXPECT_TRUE(fs::is_regular_file(DATA + "levels/secret"));
 }
 
-TEST(LevelSet, EveryLevelHasARealSolution)
+TEST(LevelSet, EveryLevelHasASolution)
 {
     for (int n = 1; n <= 30; ++n)
     {
         const std::string path = DATA + "level_tests/level" + std::to_string(n);
         ASSERT_TRUE(fs::is_regular_file(path)) << path;
-        const std::string moves = solutionMoves(readFile(path));
-        if (n >= 5)
-        {
-            EXPECT_GE(moves.size(), 40u) << "level " << n;
-        }
+        EXPECT_FALSE(solutionMoves(readFile(path)).empty()) << "level " << n;
     }
     for (const char* extra : {"secret", "user_level1", "user_level2", "user_level3", "user_level4", "user_level5"})
         EXPECT_TRUE(fs::is_regular_file(DATA + "level_tests/" + extra)) << extra;
+}
+
+namespace
+{
+// The figures tools/levels/report.py --write records for each level.
+struct Difficulty
+{
+    std::string hash;     // FNV-1a 64 of the level file, in hex
+    int shortest = -1;    // proven shortest solution; -1 past the search limit
+    long boards = 0;      // boards the solver explored
+    double open = 0, box = 0; // share of the board: the player's area, its bounding box
+    int shipped = 0;      // length of the shortest shipped solution
+};
+
+std::string fnv1a(const std::string& bytes)
+{
+    unsigned long long h = 0xcbf29ce484222325ULL;
+    for (unsigned char b : bytes)
+        h = (h ^ b) * 0x100000001b3ULL;
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", h);
+    return text;
+}
+
+std::set<int> notReworked()
+{
+    std::set<int> levels;
+    std::istringstream in(readFile(std::string(MIRVOK_SOURCE_DIR) + "/tests/levels/not_reworked.txt"));
+    std::string line;
+    while (std::getline(in, line))
+        if (!line.empty() && line[0] != '#')
+            levels.insert(std::stoi(line));
+    return levels;
+}
+
+std::map<int, Difficulty> difficulties()
+{
+    std::map<int, Difficulty> record;
+    std::istringstream in(readFile(std::string(MIRVOK_SOURCE_DIR) + "/tools/levels/difficulty.tsv"));
+    std::string line;
+    while (std::getline(in, line))
+    {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream cols(line);
+        int n = 0;
+        std::string shortest;
+        Difficulty d;
+        cols >> n >> d.hash >> shortest >> d.boards >> d.open >> d.box;
+        d.shortest = shortest == "-" ? -1 : std::stoi(shortest);
+        record[n] = d;
+    }
+    for (auto& r : record)
+    {
+        // Every solution file of the level counts: level 14 has one per stairs.
+        for (fs::directory_iterator it(DATA + "level_tests"), end; it != end; ++it)
+        {
+            const std::string f = it->path().filename().string();
+            const std::string stem = "level" + std::to_string(r.first);
+            if (f == stem || f.compare(0, stem.size() + 1, stem + "_") == 0)
+            {
+                const int len = static_cast<int>(solutionMoves(readFile(it->path().string())).size());
+                if (r.second.shipped == 0 || len < r.second.shipped)
+                    r.second.shipped = len;
+            }
+        }
+    }
+    return record;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t m = v.size() / 2;
+    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
+const int PART_FIRST[] = {1, 7, 13, 19, 25};
+} // namespace
+
+// A reworked level's figures must describe the level as it ships.
+TEST(LevelSet, DifficultyRecordIsCurrent)
+{
+    const std::set<int> open = notReworked();
+    const std::map<int, Difficulty> record = difficulties();
+    for (int n = 1; n <= 30; ++n)
+    {
+        if (open.count(n))
+            continue;
+        ASSERT_TRUE(record.count(n)) << "level " << n << " has no figures: run tools/levels/report.py --write";
+        const Difficulty& d = record.at(n);
+        EXPECT_EQ(d.hash, fnv1a(readFile(DATA + "levels/level" + std::to_string(n))))
+            << "level " << n << " changed since its figures were taken: run tools/levels/report.py --write";
+        if (d.shortest >= 0)
+        {
+            EXPECT_EQ(d.shipped, d.shortest) << "level " << n << " ships a solution that is not the shortest";
+        }
+    }
+}
+
+// Within a part the last level is the hardest: the most boards explored and a
+// solution at least nine tenths of the longest; from part to part the medians
+// of both rise. Only parts whose levels are all reworked are held to it.
+TEST(LevelSet, DifficultyRisesWithinAndBetweenParts)
+{
+    const std::set<int> open = notReworked();
+    const std::map<int, Difficulty> record = difficulties();
+    double lastBoards = -1, lastLength = -1;
+    for (int first : PART_FIRST)
+    {
+        std::vector<double> boards, lengths;
+        for (int n = first; n < first + 6; ++n)
+            if (!open.count(n) && record.count(n))
+            {
+                boards.push_back(static_cast<double>(record.at(n).boards));
+                lengths.push_back(record.at(n).shipped);
+            }
+        if (boards.size() < 6)
+        {
+            lastBoards = lastLength = -1;
+            continue;
+        }
+        EXPECT_EQ(*std::max_element(boards.begin(), boards.end()), boards.back())
+            << "level " << first + 5 << " is not the part's hardest search";
+        EXPECT_GE(lengths.back(), 0.9 * *std::max_element(lengths.begin(), lengths.end()))
+            << "level " << first + 5 << " is much shorter than the part's longest";
+        if (lastBoards >= 0)
+        {
+            EXPECT_GT(median(boards), lastBoards) << "the part from level " << first << " is no harder to search";
+            EXPECT_GT(median(lengths), lastLength) << "the part from level " << first << " is no longer";
+        }
+        lastBoards = median(boards);
+        lastLength = median(lengths);
+    }
+}
+
+// From the third part on, several levels of each part spread over most of the
+// board, and the last level uses at least half of its cells.
+TEST(LevelSet, LaterPartsUseTheBoard)
+{
+    const std::set<int> open = notReworked();
+    const std::map<int, Difficulty> record = difficulties();
+    for (int first : {13, 19, 25})
+    {
+        int reworked = 0, wide = 0;
+        for (int n = first; n < first + 6; ++n)
+            if (!open.count(n) && record.count(n))
+            {
+                ++reworked;
+                wide += record.at(n).box >= 0.6 ? 1 : 0;
+            }
+        if (reworked == 6)
+        {
+            EXPECT_GE(wide, 3) << "fewer than three levels from level " << first << " spread over the board";
+        }
+    }
+    if (!open.count(30) && record.count(30))
+    {
+        EXPECT_GE(record.at(30).open, 0.5) << "the last level uses less than half of the board";
+    }
 }
