@@ -4,7 +4,6 @@
 #include <ctime>
 #include <iostream>
 
-#include <SDL.h>
 #include <boost/thread.hpp>
 
 #include "game/system.h"
@@ -12,10 +11,8 @@
 #include "entities/player.h"
 #include "game/achievements.h"
 #include "game/network.h"
+#include "game/presenter.h"
 #include "game/record.h"
-#include "presentation/graphics.h"
-#include "presentation/sound.h"
-#include "presentation/ui.h"
 
 C_Game g_Game;
 
@@ -52,9 +49,8 @@ C_Game::C_Game()
       saveQueue(new C_SaveQueue()),
       curPage(1),
       maxPages(1),
-      soundBank(new C_Sound()),
-      ui(new C_UI()),
       achievements(new C_Achievements()),
+      presenterPtr(new C_HeadlessPresenter()),
       unnumberedLevel(false),
       deathCount(0)
 {
@@ -219,6 +215,13 @@ void C_Game::showMessage(const std::string& key, int frames)
 
 // ---------------------------------------------------------------- forwarders
 
+std::unique_ptr<C_Presenter> C_Game::setPresenter(std::unique_ptr<C_Presenter> p)
+{
+    std::unique_ptr<C_Presenter> previous = std::move(presenterPtr);
+    presenterPtr = p ? std::move(p) : std::unique_ptr<C_Presenter>(new C_HeadlessPresenter());
+    return previous;
+}
+
 bool C_Game::effectsMuted() const
 {
     return boardBeingInitialised != nullptr && boardBeingInitialised != &board;
@@ -233,7 +236,7 @@ void C_Game::playSound(const std::string& file)
         recorder.sounds.push_back(file);
         recorder.events.push_back("sound " + file);
     }
-    soundBank->playSound(file);
+    presenterPtr->playSound(file);
 }
 
 void C_Game::delay(unsigned ms)
@@ -245,7 +248,7 @@ void C_Game::delay(unsigned ms)
     }
     if (skipDelays)
         return;
-    SDL_Delay(ms);
+    presenterPtr->delay(ms);
 }
 
 void C_Game::redraw(C_Entity* entity)
@@ -255,27 +258,13 @@ void C_Game::redraw(C_Entity* entity)
     if (recorder.enabled)
         ++recorder.redraws;
     updateMinimap();
-    if (entity == nullptr)
-        C_Graphics::drawGame(true, nullptr);
-    else
-        C_Graphics::animate(entity, ui->getCurrentScreen(), nullptr);
+    presenterPtr->redraw(entity);
 }
 
 void C_Game::updateMinimap()
 {
     if (minimapEnabled)
-        C_Graphics::saveMinimap();
-}
-
-void C_Game::toggleMinimap()
-{
-    if (minimapEnabled)
-    {
-        minimapEnabled = false;
-        return;
-    }
-    minimapEnabled = true;
-    C_Graphics::saveMinimap();
+        presenterPtr->saveMinimap();
 }
 
 void C_Game::animateTile(C_Entity* entity, const std::string& image, int steps, int ms, bool reverse)
@@ -294,7 +283,7 @@ void C_Game::animateTileOverSpace(C_Entity* entity, const std::string& image, in
         recorder.animations.push_back({image, steps, ms, reverse, false, entity});
         recorder.events.push_back("animation " + image);
     }
-    C_Graphics::animateTileOverSpace(entity, image, steps, ms, rectA, rectB, step, reverse, &board);
+    presenterPtr->animateTile(entity, image, steps, ms, rectA, rectB, step, reverse, false, &board);
 }
 
 void C_Game::queueAnimation(C_Entity* entity, const std::string& image, int steps, int ms,
@@ -307,49 +296,27 @@ void C_Game::queueAnimation(C_Entity* entity, const std::string& image, int step
         recorder.animations.push_back({image, steps, ms, reverse, true, entity});
         recorder.events.push_back("queued " + image);
     }
-    C_Graphics::queueAnimation(entity, image, steps, ms, rectA, rectB, step, reverse, &board);
+    presenterPtr->animateTile(entity, image, steps, ms, rectA, rectB, step, reverse, true, &board);
 }
 
 void C_Game::startAnimationQueue()
 {
-    C_Graphics::startAnimationQueue();
+    presenterPtr->startAnimationQueue();
 }
 
 void C_Game::flushAnimationQueue()
 {
-    C_Graphics::flushAnimationQueue();
+    presenterPtr->flushAnimationQueue();
 }
 
 std::string C_Game::getCurrentTileset()
 {
-    return C_Graphics::getCurrentTileset();
+    return presenterPtr->getCurrentTileset();
 }
 
 void C_Game::requestTileset(const std::string& name)
 {
-    C_Graphics::requestTileset(name);
-}
-
-void C_Game::toggleTileset()
-{
-    C_Graphics::toggleTileset();
-}
-
-void C_Game::toggleFullscreen()
-{
-    C_Graphics::toggleFullscreen();
-}
-
-void C_Game::zoomIn()
-{
-    C_Graphics::zoomIn();
-    centreCameraOnPlayer();
-}
-
-void C_Game::zoomOut()
-{
-    C_Graphics::zoomOut();
-    centreCameraOnPlayer();
+    presenterPtr->requestTileset(name);
 }
 
 void C_Game::centreCameraOnPlayer()
@@ -357,7 +324,7 @@ void C_Game::centreCameraOnPlayer()
     C_Entity* player = board.getPlayerPtr();
     if (player == nullptr)
         return;
-    C_Graphics::centreCamera(player->getPosX() * 32 + 16, player->getPosY() * 32 + 16);
+    presenterPtr->centreCamera(player->getPosX() * 32 + 16, player->getPosY() * 32 + 16);
 }
 
 void C_Game::showMessageBox(const std::string& title, const std::string& text)
@@ -367,7 +334,7 @@ void C_Game::showMessageBox(const std::string& title, const std::string& text)
 
 void C_Game::clearEventQueue()
 {
-    ui->clearEventQueue();
+    presenterPtr->clearEventQueue();
 }
 
 C_Entity* C_Game::getPlayerPtr()
@@ -482,7 +449,7 @@ void C_Game::refreshWindowCaption()
         return;
     if (recorder.enabled)
         recorder.captions.push_back(caption);
-    C_Graphics::setWindowTitle(caption);
+    presenterPtr->setWindowTitle(caption);
 }
 
 // ---------------------------------------------------------------- death
@@ -515,7 +482,7 @@ void C_Game::playerDied(const std::string& image, int steps, int ms, const C_Rec
     if (C_Entity* player = board.getPlayerPtr())
         animateTileOverSpace(player, "animations/" + image, steps, ms, rectB, C_Rect(0, 0, rectA.w, rectA.h),
                              C_Coord(-1, -1), false);
-    C_Graphics::saveScreenshot(false);
+    presenterPtr->saveScreenshot();
     if (recorder.enabled)
         recorder.events.push_back("usage");
     sendUsageData();
@@ -541,12 +508,6 @@ bool C_Game::inRect(const C_Coord& point, int w, int h, int x, int y)
     return point.inRect(left, top, left + w, top + h);
 }
 
-bool C_Game::inRect(const C_Coord& point, const std::string& image, int x, int y)
-{
-    C_Size size = C_Graphics::getImageSize(image);
-    return inRect(point, size.w, size.h, x, y);
-}
-
 // ---------------------------------------------------------------- start-up and shutdown
 
 std::string C_Game::systemLocalization()
@@ -559,11 +520,8 @@ bool C_Game::init()
     if (C_System::getSupportDirPath().find("Containers") != std::string::npos)
         masVersion = true;
     fileIO.init();
-    if (!C_Graphics::init())
+    if (!presenterPtr->init())
         return false;
-    // A machine without a working audio device still plays, silently; the
-    // sound bank logs the one line that says why.
-    soundBank->init();
     setState(STATE_MAIN_MENU);
     localization = systemLocalization();
     achievements->init();
@@ -580,7 +538,7 @@ bool C_Game::init()
 
 void C_Game::start()
 {
-    ui->start();
+    presenterPtr->run();
 }
 
 void C_Game::cleanUp()
@@ -588,8 +546,7 @@ void C_Game::cleanUp()
     // A chooser left open would outlive the game.
     C_System::closeDialogs();
     saveGameOptions();
-    C_Graphics::cleanUp();
-    soundBank->cleanUp();
+    presenterPtr->cleanUp();
 }
 
 void C_Game::checkForUpdates()

@@ -3,8 +3,9 @@
 // screens read and change the game state and the options; the file service reads
 // and writes its persistent fields. It decides the state bookkeeping, the level-set
 // switch, the completed-levels map, the window caption and the death sequence; the
-// rest are thin forwarders into graphics, sound and the interface, which do nothing
-// while those are not started (so the logic runs headless in the tests).
+// rest are thin forwarders into the presenter (the window, its screens and the
+// sound), whose headless stand-in does nothing (so the logic runs without a
+// window in the tests, the replays and the solver).
 #pragma once
 
 #include <atomic>
@@ -23,8 +24,7 @@
 #define MIRVOK_HAVE_BOARD 1
 
 namespace boost { class thread; }
-class C_Sound;
-class C_UI;
+class C_Presenter;
 class C_Achievements;
 class C_LevelRecord;
 class C_SaveQueue;
@@ -162,12 +162,16 @@ public:
     std::string getMessage() const { return message; }
     void eraseMessage() { message = ""; }
 
-    // ---- forwarders to sound, graphics and the interface
+    // ---- the presenter. The presentation fills its own in at start; null puts
+    // the headless one back. Returns the one it replaces.
+    std::unique_ptr<C_Presenter> setPresenter(std::unique_ptr<C_Presenter> p);
+    C_Presenter& presenter() { return *presenterPtr; }
+
+    // ---- forwarders to the presenter
     void playSound(const std::string& file);
     void delay(unsigned ms);
     void redraw(C_Entity* entity = nullptr);
     void updateMinimap();
-    void toggleMinimap();
     void turnOffMinimap() { minimapEnabled = false; }
     bool isMinimapEnabled() const { return minimapEnabled; }
     void animateTile(C_Entity* entity, const std::string& image, int steps, int ms, bool reverse = false);
@@ -179,10 +183,6 @@ public:
     void flushAnimationQueue();
     std::string getCurrentTileset();
     void requestTileset(const std::string& name);
-    void toggleTileset();
-    void toggleFullscreen();
-    void zoomIn();
-    void zoomOut();
     void centreCameraOnPlayer();
     void showMessageBox(const std::string& title, const std::string& text);
     void clearEventQueue();
@@ -213,9 +213,18 @@ public:
     bool windowCaption(std::string& caption);
     void playerDied(const std::string& image, int steps, int ms);
     void playerDied(const std::string& image, int steps, int ms, const C_Rect& rectA, const C_Rect& rectB);
-    bool inRect(const C_Coord& point, const std::string& image, int x, int y);
-    // The same placement rule with the image size given (used by inRect).
+    // The placement rule of inRect with the image size given.
     static bool inRect(const C_Coord& point, int w, int h, int x, int y);
+
+    // ---- the screens' own controls. The rules never ask for these: they are
+    // defined with the drawing (presentation/screen_controls.cpp), so only a
+    // program with the screens has them.
+    void toggleMinimap();
+    void toggleTileset();
+    void toggleFullscreen();
+    void zoomIn();
+    void zoomOut();
+    bool inRect(const C_Coord& point, const std::string& image, int x, int y);
 
     // ---- headless running
     // Tests make every delay return at once.
@@ -250,8 +259,6 @@ public:
     unsigned curPage;
     unsigned maxPages;
     C_FileIO fileIO;
-    std::unique_ptr<C_Sound> soundBank;
-    std::unique_ptr<C_UI> ui;
     std::unique_ptr<C_Achievements> achievements;
 
     // Read by worker threads, written by the main thread.
@@ -263,6 +270,7 @@ public:
     unsigned getDeathCount() const { return deathCount; }
 
 private:
+    std::unique_ptr<C_Presenter> presenterPtr;
     bool unnumberedLevel;
     unsigned deathCount;
 };

@@ -3,15 +3,20 @@
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
+#include <memory>
 
 #include <SDL.h>
 
 #include "game/game.h"
+#include "presentation/screen_presenter.h"
 
 int main(int, char**)
 {
     srand(static_cast<unsigned>(time(0)));
     int status = 0;
+    // The window, its screens and the sound: the controller asks for them
+    // through this presenter from now on.
+    g_Game.setPresenter(std::unique_ptr<C_Presenter>(new C_ScreenPresenter()));
     std::clog << "g_Game.init() starting...\n";
     if (g_Game.init())
     {

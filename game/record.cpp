@@ -261,12 +261,12 @@ std::vector<C_LevelRecord> loadAndDeleteUsageFile(const std::string& path)
 
 #include "game/game.h"
 #include "game/network.h"
+#include "game/presenter.h"
 #include "game/system.h"
 #ifdef MIRVOK_HAVE_BOARD
 #include "framework/entity.h"
 #endif
 
-#include <SDL.h>
 #include <boost/thread/thread.hpp>
 
 namespace
@@ -451,22 +451,10 @@ bool findMoveLine(std::istream& in, std::string& moves)
 }
 
 // Between two moves: Escape stops the replay; a quit request stops it too and
-// is put back so the interface still sees it. Anything else is dropped.
+// stays queued so the interface still sees it. Anything else is dropped.
 bool stopRequested()
 {
-    if (SDL_WasInit(SDL_INIT_EVENTS) == 0)
-        return false;
-    SDL_Event event;
-    if (SDL_PollEvent(&event) == 0)
-        return false;
-    if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE)
-        return true;
-    if (event.type == SDL_QUIT)
-    {
-        SDL_PushEvent(&event);
-        return true;
-    }
-    return false;
+    return g_Game.presenter().replayStopRequested();
 }
 
 bool stepFor(char c, int& dx, int& dy)

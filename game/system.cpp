@@ -15,11 +15,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <SDL.h>
 #include <boost/filesystem.hpp>
 
-#include "framework/coord.h"
 #include "game/fileio.h"
+#include "game/game.h"
+#include "game/presenter.h"
 
 extern char** environ;
 
@@ -50,14 +50,21 @@ std::string withoutTrailingSlashes(std::string s)
     return s;
 }
 
-// The game's window, to put message boxes over and to raise after a chooser.
-SDL_Window* gameWindow()
+// The folder of the running program, ending with "/"; "" when it cannot be told.
+std::string executableDir()
 {
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
-        return nullptr;
-    if (SDL_Window* w = SDL_GL_GetCurrentWindow())
-        return w;
-    return SDL_GetWindowFromID(1);
+    boost::system::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec || exe.empty() || !exe.has_parent_path())
+        return "";
+    return withSlash(exe.parent_path().string());
+}
+
+// A locale name as the environment gives it ("fr_FR.UTF-8@euro") without its
+// character set and variant: "fr_FR".
+std::string languageOf(std::string locale)
+{
+    return locale.substr(0, locale.find_first_of(".@"));
 }
 
 // ---- file choosers
@@ -182,13 +189,7 @@ std::string C_System::getSupportDirPath()
     static std::string resources;
     if (resources.empty())
     {
-        std::string exeDir;
-        if (char* base = SDL_GetBasePath())
-        {
-            exeDir = base;
-            SDL_free(base);
-        }
-        resources = findResourceDir(exeDir);
+        resources = findResourceDir(executableDir());
     }
     // Without a resource folder the game cannot start, but the support folder is
     // still named: an empty one would make the options and saves land in
@@ -292,42 +293,22 @@ bool C_System::copyDirectory(const std::string& source, const std::string& desti
     return true;
 }
 
-// ---------------------------------------------------------------- display and language
-
-C_Coord C_System::getScreenResolution()
-{
-    C_Coord size(0, 0);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        return size;
-    SDL_DisplayMode mode;
-    if (SDL_GetDesktopDisplayMode(0, &mode) == 0)
-        size = C_Coord(mode.w, mode.h);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return size;
-}
+// ---------------------------------------------------------------- language
 
 std::string C_System::getSystemLanguage()
 {
-    std::string language;
-    if (SDL_Locale* locales = SDL_GetPreferredLocales())
-    {
-        if (locales[0].language != nullptr)
-        {
-            language = locales[0].language;
-            if (locales[0].country != nullptr)
-                language += std::string("_") + locales[0].country;
-        }
-        SDL_free(locales);
-    }
-    if (!language.empty())
-        return language;
+    // The user's languages in the order the environment ranks them: the list
+    // in LANGUAGE first, then the locale of messages (LC_ALL over LC_MESSAGES
+    // over LANG).
     for (const char* var : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
     {
         const char* value = std::getenv(var);
         if (value == nullptr || value[0] == '\0')
             continue;
-        std::string v = value;
-        return v.substr(0, v.find(':'));
+        const std::string v = value;
+        const std::string first = languageOf(v.substr(0, v.find(':')));
+        if (!first.empty())
+            return first;
     }
     return "";
 }
@@ -360,7 +341,7 @@ void C_System::presentSaveDialog(PathHandler handler, const std::string& default
                  handler);
 }
 
-int C_System::pollDialogs()
+int C_System::pollDialogs(int* ended)
 {
     int handled = 0;
     for (size_t i = 0; i < pendingDialogs.size();)
@@ -379,6 +360,8 @@ int C_System::pollDialogs()
         // Taken out first: the handler may open another chooser.
         PendingDialog done = d;
         pendingDialogs.erase(pendingDialogs.begin() + static_cast<long>(i));
+        if (ended != nullptr)
+            ++*ended;
         const bool confirmed = r == done.pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
         std::string path = done.output.substr(0, done.output.find('\n'));
         if (!path.empty() && path.back() == '\r')
@@ -392,9 +375,6 @@ int C_System::pollDialogs()
             done.handler(path);
             ++handled;
         }
-        // The game's window gets the keyboard back, whatever the answer was.
-        if (SDL_Window* w = gameWindow())
-            SDL_RaiseWindow(w);
     }
     return handled;
 }
@@ -426,7 +406,7 @@ void C_System::showMessageBox(const std::string& title, const std::string& text)
         std::clog << "[" << title << "] " << text << "\n";
         return;
     }
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), gameWindow()) != 0)
+    if (!g_Game.presenter().showMessageBox(title, text))
         std::clog << "[" << title << "] " << text << "\n";
 }
 

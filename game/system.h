@@ -39,7 +39,11 @@ public:
     // overwritten. Always true.
     static bool copyDirectory(const std::string& source, const std::string& destination);
 
+    // The main display's size, (0, 0) without one. It asks the video driver, so
+    // it is defined with the drawing (presentation/display.cpp).
     static C_Coord getScreenResolution();
+    // The first of the user's languages as the locale environment names it
+    // ("fr_FR"); "" when none is set.
     static std::string getSystemLanguage();
 
     // File choosers: an external chooser program (zenity, else kdialog) runs
@@ -51,14 +55,16 @@ public:
     static void presentOpenDialog(PathHandler handler);
     static void presentSaveDialog(PathHandler handler, const std::string& defaultName);
     // Called between frames by the interface loop. Returns the number of
-    // handlers called.
-    static int pollDialogs();
+    // handlers called; ended (if given) counts the choosers that closed, so
+    // the screens can take the keyboard back whatever the answer was.
+    static int pollDialogs(int* ended = nullptr);
     static bool dialogOpen();
     // Closes choosers still open (at shutdown); their handlers are not called.
     static void closeDialogs();
 
-    // The one way the game shows a modal message box. Silenced (tests, headless
-    // runs) it only logs and records the box.
+    // The one way the game shows a modal message box (through the presenter).
+    // Silenced (tests, headless runs) it only logs and records the box; with no
+    // window to show it on, it logs.
     static void showMessageBox(const std::string& title, const std::string& text);
     static void setMessageBoxesSilenced(bool silenced);
     static const std::vector<std::pair<std::string, std::string>>& shownMessageBoxes();

@@ -7,6 +7,7 @@
 #include "game/game.h"
 #include "game/system.h"
 #include "presentation/graphics.h"
+#include "presentation/screen_presenter.h"
 
 namespace
 {
@@ -164,8 +165,13 @@ void C_Screen::frame()
         update();
         if (shouldRedraw())
             drawToScreen();
-        // A file chosen in a panel reaches the game between frames.
-        C_System::pollDialogs();
+        // A file chosen in a panel reaches the game between frames; the game's
+        // window gets the keyboard back, whatever the answer was.
+        int choosersEnded = 0;
+        C_System::pollDialogs(&choosersEnded);
+        if (choosersEnded > 0)
+            if (SDL_Window* w = C_ScreenPresenter::gameWindow())
+                SDL_RaiseWindow(w);
         if (frameHook)
             frameHook();
         SDL_Event event;

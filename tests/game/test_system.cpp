@@ -3,8 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <SDL.h>
-
 #include "framework/coord.h"
 #include "game/game.h"
 #include "game/system.h"
@@ -142,6 +140,33 @@ TEST(Language, FrenchSystemIsRecognised)
     }
 }
 
+TEST(Language, FirstOfTheUsersLanguagesAsTheEnvironmentRanksThem)
+{
+    struct Case
+    {
+        const char* language;
+        const char* all;
+        const char* messages;
+        const char* lang;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, nullptr, "fr_CA.UTF-8@euro", "fr_CA"}, // character set and variant dropped
+        {"fr:en_GB", nullptr, nullptr, "en_US.UTF-8", "fr"},      // the list in LANGUAGE comes first
+        {"", nullptr, "fr_FR.UTF-8", "en_US.UTF-8", "fr_FR"},     // an empty list counts as none
+        {nullptr, "de_DE.UTF-8", "fr_FR.UTF-8", "fr_FR", "de_DE"}, // LC_ALL over LC_MESSAGES over LANG
+        {nullptr, nullptr, nullptr, nullptr, ""},
+    };
+    for (const Case& c : cases)
+    {
+        ScopedEnv language("LANGUAGE", c.language);
+        ScopedEnv all("LC_ALL", c.all);
+        ScopedEnv messages("LC_MESSAGES", c.messages);
+        ScopedEnv lang("LANG", c.lang);
+        EXPECT_EQ(C_System::getSystemLanguage(), c.expected) << (c.lang ? c.lang : "(no LANG)");
+    }
+}
+
 TEST(MessageBox, SilencedBoxesAreRecordedNotShown)
 {
     C_System::clearShownMessageBoxes();
@@ -149,14 +174,4 @@ TEST(MessageBox, SilencedBoxesAreRecordedNotShown)
     ASSERT_EQ(C_System::shownMessageBoxes().size(), 1u);
     EXPECT_EQ(C_System::shownMessageBoxes()[0].first, "Level design error");
     C_System::clearShownMessageBoxes();
-}
-
-TEST(Display, SizeComesFromTheVideoDriver)
-{
-    // The tests run on SDL's dummy driver, whose one display is 1024 x 768.
-    const Uint32 before = SDL_WasInit(SDL_INIT_VIDEO);
-    const C_Coord size = C_System::getScreenResolution();
-    EXPECT_EQ(size, C_Coord(1024, 768));
-    // The video subsystem is left as it was found.
-    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), before);
 }

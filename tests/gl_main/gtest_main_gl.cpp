@@ -2,8 +2,12 @@
 // window or audio device, so nothing touches the user's files or blocks.
 #include <gtest/gtest.h>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <unistd.h>
+
+#include "game/game.h"
+#include "presentation/screen_presenter.h"
 
 int main(int argc, char** argv)
 {
@@ -12,6 +16,9 @@ int main(int argc, char** argv)
     if (dir != nullptr)
         setenv("XDG_DATA_HOME", dir, 1);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // The tests see the game as the player does: the controller forwards to
+    // the real screens, which draw nothing until a test gives them a renderer.
+    g_Game.setPresenter(std::unique_ptr<C_Presenter>(new C_ScreenPresenter()));
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -140,7 +140,7 @@ void InterfaceTest::SetUp()
     g_Game.useDefaultLevels();
     g_Game.recorder.clear();
     g_Game.recorder.enabled = true;
-    g_Game.ui.reset(new C_UI());
+    screens().ui.reset(new C_UI());
 }
 
 void InterfaceTest::TearDown()
@@ -149,7 +149,7 @@ void InterfaceTest::TearDown()
     C_Screen::clockSource = systemClock;
     g_Game.recorder.enabled = false;
     g_Game.recorder.clear();
-    g_Game.ui.reset(new C_UI());
+    screens().ui.reset(new C_UI());
     g_Game.board.clear();
     g_Game.menuBoard.clear();
     C_Graphics::gfx = nullptr;
@@ -178,7 +178,7 @@ bool InterfaceTest::run(std::vector<Step> steps)
     int waited = 0;
     bool quitSent = false;
     C_Screen::frameHook = [&]() {
-        C_Screen* current = g_Game.ui->getCurrentScreen();
+        C_Screen* current = screens().ui->getCurrentScreen();
         if (next < steps.size() && current != nullptr &&
             current->getState() == static_cast<int>(steps[next].state) && g_Game.getState() == steps[next].state)
         {
@@ -203,7 +203,7 @@ bool InterfaceTest::run(std::vector<Step> steps)
             quitSent = true;
         }
     };
-    g_Game.ui->start();
+    screens().ui->start();
     C_Screen::frameHook = nullptr;
     return next == steps.size();
 }

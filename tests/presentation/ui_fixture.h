@@ -12,6 +12,7 @@
 #include <SDL.h>
 
 #include "presentation/renderer.h"
+#include "presentation/screen_presenter.h"
 
 class C_Screen;
 

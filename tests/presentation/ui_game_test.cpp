@@ -168,7 +168,7 @@ TEST_F(GameScreen, ALevelThatCannotBeLoadedLeadsBackToTheMainMenu)
 {
     g_Game.currentLevel = 7;
     ASSERT_TRUE(run({{STATE_MAIN_MENU, {keyDown(SDLK_p)}, nullptr},
-                     {STATE_MAIN_MENU, {}, [] { EXPECT_EQ(g_Game.ui->getPreviousScreen()->getState(), 2); }}}));
+                     {STATE_MAIN_MENU, {}, [] { EXPECT_EQ(screens().ui->getPreviousScreen()->getState(), 2); }}}));
 }
 
 TEST_F(GameScreen, TheFirstGameShowsTheWelcomeAndLaterThePreferences)

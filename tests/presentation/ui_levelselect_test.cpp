@@ -23,7 +23,7 @@ protected:
         writeLevel(USER_LEVELS + "level2", "User two", {"@ H"});
         g_Game.useDefaultLevels();
     }
-    C_LevelSelectScreen& select() { return g_Game.ui->getLevelSelectScreen(); }
+    C_LevelSelectScreen& select() { return screens().ui->getLevelSelectScreen(); }
     // Sets the page up as the loop would and reports slot by slot:
     // 'U' unlocked, 'L' locked, '-' no button; a trailing '*' per checkmark.
     std::string page(unsigned p)
@@ -139,7 +139,7 @@ TEST_F(LevelSelect, TurningThePageOrTheSetReentersTheScreenWithAFade)
 TEST_F(LevelSelect, ThePageIsRedrawnOnceASecond)
 {
     useFakeClock(100);
-    g_Game.ui.reset(new C_UI());
+    screens().ui.reset(new C_UI());
     page(1);
     select().shouldRedraw();
     EXPECT_FALSE(select().shouldRedraw());

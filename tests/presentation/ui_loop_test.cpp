@@ -22,7 +22,7 @@ protected:
         writeLevel("levels/level2", "Second", {"@ H"});
         g_Game.useDefaultLevels();
     }
-    C_UI& ui() { return *g_Game.ui; }
+    C_UI& ui() { return *screens().ui; }
 };
 }
 
@@ -47,7 +47,7 @@ TEST_F(Loop, ClosingTheWindowEndsTheGameOnEveryScreen)
     };
     for (const auto& c : cases)
     {
-        g_Game.ui.reset(new C_UI());
+        screens().ui.reset(new C_UI());
         g_Game.state = STATE_MAIN_MENU;
         std::vector<Step> steps;
         std::vector<SDL_Event> keys;

@@ -19,8 +19,8 @@ protected:
         writeLevel("levels/level1", "She stepped into the darkness...", {"@ H"});
         g_Game.useDefaultLevels();
     }
-    C_MainMenuScreen& menu() { return g_Game.ui->getMainMenuScreen(); }
-    C_Screen& screen(unsigned state) { return *g_Game.ui->getScreen(state); }
+    C_MainMenuScreen& menu() { return screens().ui->getMainMenuScreen(); }
+    C_Screen& screen(unsigned state) { return *screens().ui->getScreen(state); }
 };
 }
 
@@ -66,12 +66,12 @@ TEST_F(Menus, MainMenuKeysLeadToTheirScreens)
                  {SDLK_c, STATE_CONTROLS},        {SDLK_l, STATE_LEVEL_SELECT}, {SDLK_p, STATE_PLAYING}};
     for (const auto& c : cases)
     {
-        g_Game.ui.reset(new C_UI());
+        screens().ui.reset(new C_UI());
         g_Game.state = STATE_MAIN_MENU;
         unsigned reached = STATE_MAIN_MENU;
         C_Screen::frameHook = nullptr;
         run({{STATE_MAIN_MENU, {keyDown(c.key)}, nullptr}});
-        reached = g_Game.ui->getCurrentScreen()->getState();
+        reached = screens().ui->getCurrentScreen()->getState();
         if (c.state == STATE_QUIT)
             EXPECT_EQ(reached, static_cast<unsigned>(STATE_MAIN_MENU)) << c.key;
         else
@@ -92,7 +92,7 @@ TEST_F(Menus, TheCreditsAnnounceNothingWithoutAnUpdate)
 TEST_F(Menus, TheMenuBoardStepsEveryTwoSecondsAndEachStepRedraws)
 {
     useFakeClock(5000);
-    g_Game.ui.reset(new C_UI());
+    screens().ui.reset(new C_UI());
     C_MainMenuScreen& m = menu();
     g_Game.state = STATE_MAIN_MENU;
     m.setup();
@@ -111,7 +111,7 @@ TEST_F(Menus, ControlsReturnWithMOrEscape)
 {
     for (SDL_Keycode back : {SDLK_m, SDLK_ESCAPE})
     {
-        g_Game.ui.reset(new C_UI());
+        screens().ui.reset(new C_UI());
         g_Game.state = STATE_MAIN_MENU;
         ASSERT_TRUE(run({{STATE_MAIN_MENU, {keyDown(SDLK_c)}, nullptr},
                          {STATE_CONTROLS, {keyDown(back)}, nullptr},
@@ -150,7 +150,7 @@ TEST_F(Menus, GameOverRestartsWithRAndSpaceAndGoesBackWithM)
     } cases[] = {{SDLK_r, STATE_PLAYING}, {SDLK_SPACE, STATE_PLAYING}, {SDLK_m, STATE_MAIN_MENU}};
     for (const auto& c : cases)
     {
-        g_Game.ui.reset(new C_UI());
+        screens().ui.reset(new C_UI());
         g_Game.state = STATE_MAIN_MENU;
         renderer->irises.clear();
         ASSERT_TRUE(run({{STATE_MAIN_MENU, {keyDown(SDLK_p)}, nullptr},
