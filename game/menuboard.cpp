@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "entities/water.h"
 #include "framework/board.h"
 #include "framework/entity.h"
 #include "game/game.h"
@@ -47,12 +48,30 @@ bool placeReachableChest(C_Board& board, C_Entity* player)
     }
     return false;
 }
+
+// The pieces look at their neighbours once the board is complete: water finds
+// the water beside it (and joins it instead of drawing a shore on every side).
+// As for any board that is not the one played, what they do meanwhile is
+// silent and kills no one.
+void initPieces(C_Board& board)
+{
+    C_Board* const outer = g_Game.boardBeingInitialised;
+    g_Game.boardBeingInitialised = &board;
+    const std::vector<C_Entity*> all = board.getEntities();
+    for (C_Entity* e : all)
+        if (e != nullptr)
+            e->init();
+    g_Game.boardBeingInitialised = outer;
+}
 } // namespace
 
 void C_Game::setupMenuBoard()
 {
+    // The menu has no player of its own, and the loader sets up the pieces of a
+    // board only once it has one: that is done here, when the player is placed.
     fileIO.loadLevel(std::string("levels") + "/" + "menu", menuBoard);
-    for (int attempt = 0; attempt < MAX_PLACEMENTS; ++attempt)
+    bool placed = false;
+    for (int attempt = 0; attempt < MAX_PLACEMENTS && !placed; ++attempt)
     {
         int cx, cy, px, py;
         if (!drawFreeCell(menuBoard, cx, cy))
@@ -65,12 +84,17 @@ void C_Game::setupMenuBoard()
         }
         menuBoard.addEntity(px, py, '@');
         C_Entity* player = menuBoard.getEntityPtr(px, py);
-        if (!(player->bfs(EID_CHEST) == C_Coord(0, 0)))
-            return;
-        menuBoard.deleteEntity(menuBoard.getEntityPtr(cx, cy), false);
-        menuBoard.deleteEntity(player, false);
+        placed = !(player->bfs(EID_CHEST) == C_Coord(0, 0));
+        if (!placed)
+        {
+            menuBoard.deleteEntity(menuBoard.getEntityPtr(cx, cy), false);
+            menuBoard.deleteEntity(player, false);
+        }
     }
-    std::clog << "The menu board has no place for a chest the player can reach.\n";
+    if (!placed)
+        std::clog << "The menu board has no place for a chest the player can reach.\n";
+    initPieces(menuBoard);
+    C_Sea::updateCurrents(&menuBoard);
 }
 
 void C_Game::updateMenuBoard()
@@ -95,8 +119,5 @@ void C_Game::updateMenuBoard()
     if (!ate)
         return;
     placeReachableChest(menuBoard, player);
-    const std::vector<C_Entity*> all = menuBoard.getEntities();
-    for (C_Entity* e : all)
-        if (e != nullptr)
-            e->init();
+    initPieces(menuBoard);
 }

@@ -8,6 +8,7 @@
 
 #include <boost/filesystem.hpp>
 
+#include "entities/water.h"
 #include "framework/board.h"
 #include "framework/entity.h"
 #include "game/game.h"
@@ -115,4 +116,38 @@ TEST_F(MenuBoardTest, AnUnreachableChestLeavesThePlayerStanding)
     g_Game.updateMenuBoard();
     EXPECT_EQ(board.getPlayerPtr()->getPos(), before);
     EXPECT_EQ(countType(board, EID_CHEST), 1);
+}
+
+// The menu is loaded without a player, so the loader leaves its pieces as read;
+// the set-up must still let them see their neighbours, or every water cell of a
+// pool is drawn as a pond of its own, shores on all four sides.
+TEST_F(MenuBoardTest, PoolsOfTheMenuKnowTheirWaterBeforeTheFirstStep)
+{
+    std::ofstream menu((dir + "/levels/menu").c_str(), std::ios::binary | std::ios::trunc);
+    menu << "Menu\n";
+    for (int y = 0; y < 24; ++y)
+    {
+        std::string row(32, ' ');
+        if (y == 5 || y == 6)
+            row.replace(10, 3, "www");
+        menu << row << "\n";
+    }
+    menu.close();
+    std::srand(5);
+    g_Game.setupMenuBoard();
+    C_Board& board = g_Game.menuBoard;
+    const C_Coord sides[4] = {C_Coord(0, -1), C_Coord(1, 0), C_Coord(0, 1), C_Coord(-1, 0)};
+    int seen = 0;
+    for (C_Entity* e : board.getEntities(EID_SEA))
+    {
+        C_Sea* sea = static_cast<C_Sea*>(e);
+        ++seen;
+        for (int i = 0; i < 4; ++i)
+        {
+            const C_Coord n = sea->getPos() + sides[i];
+            EXPECT_EQ(sea->getFlowType(i), board.getEntityTypeG(n.x, n.y) == EID_SEA)
+                << "side " << i << " of (" << sea->getPosX() << "," << sea->getPosY() << ")";
+        }
+    }
+    EXPECT_EQ(seen, 6);
 }
