@@ -5,6 +5,7 @@
 #include "framework/animation.h"
 #include "framework/coord.h"
 #include "framework/drawlist.h"
+#include "framework/kinds.h"
 #include <boost/shared_ptr.hpp>
 #include <string>
 #include <vector>
@@ -13,51 +14,14 @@ class C_Board;
 class C_Entity;
 namespace boost { namespace serialization { class access; } }
 
-// Class ids: they index the board's per-class lists and every test of what
-// occupies a cell. 0 is an empty cell.
+// Class ids (from the list of kinds): they index the board's per-class lists
+// and every test of what occupies a cell. 0 is an empty cell.
 enum EntityId
 {
     EID_NONE = 0,
-    EID_PLAYER = 1,
-    EID_SLANTEDWALL = 2,
-    EID_BLACKBALL = 3,
-    EID_STATICBLOCK = 4,
-    EID_CHEST = 5,
-    EID_STAIRS = 6,
-    EID_SPIDER = 7,
-    EID_GRAVITYSHIFT = 8,
-    EID_ONEWAYDOOR = 9,
-    EID_ARROW = 10,
-    EID_PICKAXE = 11,
-    EID_FIRE = 12,
-    EID_ARROWPASSAGE = 13,
-    EID_SMARTMONSTER = 14,
-    EID_PUSHBLOCK = 15,
-    EID_PUSHBUTTON = 16,
-    EID_GENERATOR = 17,
-    EID_FENCE = 18,
-    EID_ICE = 19,
-    EID_SPIKEMONSTER = 20,
-    EID_TURRET = 21,
-    EID_FIREBALL = 22,
-    EID_HOLE = 23,
-    EID_FALLFLOOR = 24,
-    EID_BALLOON = 25,
-    EID_CONVEYORBELT = 26,
-    EID_SEA = 27,
-    EID_WHIRLPOOL = 28,
-    EID_RAFT = 29,
-    EID_FASTFORWARD = 30,
-    EID_SEAMONSTER = 31,
-    EID_DRAWBRIDGE = 32,
-    EID_LEVER = 33,
-    EID_GOAL = 34,
-    EID_PRESSUREPLATE = 35,
-    EID_DOOR = 36,
-    EID_LASER = 37,
-    EID_LASERBEAM = 38,
-    EID_CART = 39,
-    EID_CRANE = 40
+#define MIRVOK_KIND_ENUMERATOR(id, enumerator, cls, version, alphabet, turn) enumerator = id,
+    MIRVOK_KINDS(MIRVOK_KIND_ENUMERATOR)
+#undef MIRVOK_KIND_ENUMERATOR
 };
 
 // Bits of the flags argument of a move.

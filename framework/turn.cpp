@@ -8,11 +8,34 @@
 namespace
 {
 // Classes that act once per turn, then the reactive classes that act again and
-// again until neither layer changes.
-const int FIRST_PHASE[] = {EID_CART, EID_RAFT, EID_SPIDER, EID_SEAMONSTER, EID_TURRET, EID_PRESSUREPLATE, EID_SEA};
-const int SECOND_PHASE[] = {EID_LASER,      EID_CONVEYORBELT, EID_BALLOON,      EID_FALLFLOOR,
-                            EID_FASTFORWARD, EID_BLACKBALL,    EID_ARROW,        EID_SMARTMONSTER,
-                            EID_SPIKEMONSTER, EID_FENCE,       EID_PUSHBUTTON};
+// again until neither layer changes. The order is a rule of the game.
+constexpr int FIRST_PHASE[] = {EID_CART,   EID_RAFT,          EID_SPIDER, EID_SEAMONSTER,
+                               EID_TURRET, EID_PRESSUREPLATE, EID_SEA};
+constexpr int SECOND_PHASE[] = {EID_LASER,      EID_CONVEYORBELT, EID_BALLOON,      EID_FALLFLOOR,
+                                EID_FASTFORWARD, EID_BLACKBALL,    EID_ARROW,        EID_SMARTMONSTER,
+                                EID_SPIKEMONSTER, EID_FENCE,       EID_PUSHBUTTON};
+
+// A phase holds each kind that the list of kinds gives that turn column, once,
+// and no other.
+template <size_t N> constexpr bool phaseHoldsItsKinds(const int (&phase)[N], KindTurn turn)
+{
+    for (size_t i = 0; i < N; i++)
+    {
+        if (phase[i] < 1 || phase[i] > KIND_COUNT || KIND_TURNS[phase[i]] != turn)
+            return false;
+        for (size_t j = 0; j < i; j++)
+            if (phase[j] == phase[i])
+                return false;
+    }
+    size_t kinds = 0;
+    for (int id = 1; id <= KIND_COUNT; id++)
+        if (KIND_TURNS[id] == turn)
+            kinds++;
+    return kinds == N;
+}
+static_assert(phaseHoldsItsKinds(FIRST_PHASE, KIND_ONCE), "the first phase holds exactly the kinds that act ONCE");
+static_assert(phaseHoldsItsKinds(SECOND_PHASE, KIND_REPEATED),
+              "the second phase holds exactly the kinds that act REPEATED");
 
 bool gameOver()
 {

@@ -1,5 +1,8 @@
 #include "framework/archive.h"
+#include "framework/registry.h"
 #include "tests/framework/framework_fixture.h"
+#include <map>
+#include <set>
 #include <sstream>
 
 namespace
@@ -184,4 +187,58 @@ TEST_F(ArchiveTest, APieceOutsideItsCellIsRefused)
     EXPECT_FALSE(read(write(board), target, &error));
     EXPECT_EQ(error, "the board data is damaged");
     board.getEntityPtr(1, 0)->setPos(C_Coord(1, 0));
+}
+
+TEST(ArchiveKeys, EveryKindIsSavedUnderItsClassNameWithItsVersion)
+{
+    // These names and numbers are written into every saved game, the shipped
+    // secret level included: they must read exactly so, whatever the list of
+    // kinds looks like.
+    const std::map<std::string, int> expected = {
+        {"C_Player", 23},     {"C_SlantedWall", 0},  {"C_BlackBall", 0},      {"C_StaticBlock", 23},
+        {"C_Chest", 23},      {"C_Stairs", 0},       {"C_Spider", 0},         {"C_GravityShift", 23},
+        {"C_OneWayDoor", 0},  {"C_Arrow", 0},        {"C_Pickaxe", 0},        {"C_Fire", 0},
+        {"C_ArrowPassage", 0}, {"C_SmartMonster", 23}, {"C_PushBlock", 23},  {"C_PushButton", 0},
+        {"C_Generator", 0},   {"C_Fence", 0},        {"C_Ice", 0},            {"C_SpikeMonster", 0},
+        {"C_Turret", 0},      {"C_Fireball", 0},     {"C_Hole", 0},           {"C_FallFloor", 0},
+        {"C_Balloon", 0},     {"C_ConveyorBelt", 0}, {"C_Sea", 23},           {"C_Whirlpool", 0},
+        {"C_Raft", 0},        {"C_FastForward", 0},  {"C_SeaMonster", 23},    {"C_Drawbridge", 0},
+        {"C_Lever", 0},       {"C_Goal", 0},         {"C_PressurePlate", 0},  {"C_Door", 0},
+        {"C_Laser", 0},       {"C_LaserBeam", 0},    {"C_Cart", 23},          {"C_Crane", 0},
+    };
+    std::map<std::string, int> saved;
+#define SAVED_AS(id, enumerator, cls, classVersion, alphabet, turn) \
+    saved[boost::serialization::guid<cls>()] = boost::serialization::version<cls>::value;
+    MIRVOK_KINDS(SAVED_AS)
+#undef SAVED_AS
+    EXPECT_EQ(saved, expected);
+    EXPECT_STREQ(boost::serialization::guid<C_Coord>(), "C_Coord");
+    EXPECT_EQ(int(boost::serialization::version<C_Board>::value), 23);
+    EXPECT_EQ(int(boost::serialization::version<C_Entity>::value), 23);
+    EXPECT_EQ(int(boost::serialization::version<C_DirectionalEntity>::value), 23);
+}
+
+TEST_F(ArchiveTest, EveryKindReadsBackAsItsOwnClass)
+{
+    // One piece of every set of level characters, a drawbridge (in its sea) and
+    // a fireball in flight.
+    int cell = 0;
+    for (const auto& entry : FactorySingleton::get())
+    {
+        ASSERT_TRUE(board.addEntity(cell % BOARD_WIDTH, cell / BOARD_WIDTH, entry.first[0])) << entry.first;
+        cell++;
+    }
+    ASSERT_TRUE(board.addEntity(6, 20, 'D'));
+    board.addEntity(new C_Fireball(5, 20, &board, C_Coord(1, 0)));
+    C_Board copy;
+    std::string error;
+    ASSERT_TRUE(read(write(board), copy, &error)) << error;
+    ASSERT_EQ(copy.getEntities().size(), board.getEntities().size());
+    std::set<int> ids;
+    for (size_t i = 0; i < board.getEntities().size(); i++)
+    {
+        EXPECT_EQ(typeid(*copy.getEntities()[i]), typeid(*board.getEntities()[i])) << i;
+        ids.insert(copy.getEntities()[i]->getId());
+    }
+    EXPECT_EQ(ids.size(), size_t(KIND_COUNT));
 }

@@ -111,3 +111,55 @@ TEST_F(RegistryTest, TheFirstRegistrationOfAKeyWins)
     EXPECT_EQ(e->getId(), EID_PLAYER);
     EXPECT_NE(dynamic_cast<C_Player*>(e.get()), nullptr);
 }
+
+TEST_F(RegistryTest, TheDirectTableAnswersAsTheWalkForEveryCharacter)
+{
+    for (int c = 0; c < 256; c++)
+        EXPECT_EQ(FactorySingleton::lookup(static_cast<char>(c)), FactorySingleton::walk(static_cast<char>(c)))
+            << "character " << c;
+    // Characters with the high bit set index the table as unsigned too.
+    EXPECT_EQ(FactorySingleton::lookup('\xff'), nullptr);
+}
+
+TEST_F(RegistryTest, ASetListedForAWhileIsFoundUntilItIsRemoved)
+{
+    class Stranger : public factory
+    {
+    public:
+        C_Entity* make_me(int x, int y, char, C_Board* b) override { return new TestMover(x, y, b, EID_CRANE); }
+    };
+    const std::string chars = "\x80\x81";
+    FactorySingleton::add(chars, boost::shared_ptr<factory>(new Stranger()));
+    std::unique_ptr<C_Entity> e(C_Entity::create(0, 0, '\x81', &board));
+    FactorySingleton::remove(chars);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->getId(), EID_CRANE);
+    EXPECT_EQ(C_Entity::create(0, 0, '\x81', &board), nullptr);
+    EXPECT_EQ(FactorySingleton::get().size(), 38u);
+}
+
+namespace
+{
+// The piece the list of kinds promises for a line: made from its first level
+// character when level files name it, else as the archive's reader makes it.
+template <KindAlphabet alphabet, class T> std::unique_ptr<C_Entity> pieceOfKind(C_Board* board)
+{
+    if constexpr (alphabet == KIND_ALPHABET)
+        return std::unique_ptr<C_Entity>(C_Entity::create(0, 0, T::getChars()[0], board));
+    else
+        return std::unique_ptr<C_Entity>(new T());
+}
+} // namespace
+
+TEST_F(RegistryTest, EveryLineOfTheListOfKindsIsItsClassWithItsId)
+{
+#define CHECK_KIND(id, enumerator, cls, version, alphabet, turn)                    \
+    {                                                                                \
+        std::unique_ptr<C_Entity> e = pieceOfKind<KIND_##alphabet, cls>(&board);    \
+        ASSERT_NE(e, nullptr) << #cls;                                               \
+        EXPECT_EQ(typeid(*e), typeid(cls)) << #cls;                                  \
+        EXPECT_EQ(e->getId(), id) << #cls;                                           \
+    }
+    MIRVOK_KINDS(CHECK_KIND)
+#undef CHECK_KIND
+}

@@ -36,10 +36,10 @@ struct KillerInAlphabet
 {
     KillerInAlphabet()
     {
-        FactorySingleton::get()[C_TestKiller::getChars()] =
-            boost::shared_ptr<factory>(new generic_factory<C_TestKiller>());
+        FactorySingleton::add(C_TestKiller::getChars(),
+                              boost::shared_ptr<factory>(new generic_factory<C_TestKiller>()));
     }
-    ~KillerInAlphabet() { FactorySingleton::get().erase(C_TestKiller::getChars()); }
+    ~KillerInAlphabet() { FactorySingleton::remove(C_TestKiller::getChars()); }
 };
 
 // The controller with a private resource folder, the built-in set in use and the
