@@ -189,26 +189,30 @@ extern "C" ssize_t write(int fd, const void* buf, size_t count)
     return w(fd, buf, count < 256 ? count : 256);
 }
 
-extern "C" int fsync(int fd)
+namespace
 {
-    static auto f = real<int (*)(int)>("fsync");
+// Flushing a watched file takes a while.
+int slowFlush(int fd, int (*flush)(int))
+{
     if (watched(fd))
     {
         countAndMaybeDie();
         pause(20000);
     }
-    return f(fd);
+    return flush(fd);
+}
+} // namespace
+
+extern "C" int fsync(int fd)
+{
+    static auto f = real<int (*)(int)>("fsync");
+    return slowFlush(fd, f);
 }
 
 extern "C" int fdatasync(int fd)
 {
     static auto f = real<int (*)(int)>("fdatasync");
-    if (watched(fd))
-    {
-        countAndMaybeDie();
-        pause(20000);
-    }
-    return f(fd);
+    return slowFlush(fd, f);
 }
 
 extern "C" int rename(const char* from, const char* to)
