@@ -1,5 +1,4 @@
-#ifndef ENTITIES_ARROWS_H
-#define ENTITIES_ARROWS_H
+#pragma once
 
 #include "framework/entity.h"
 
@@ -58,5 +57,3 @@ public:
 protected:
     friend class boost::serialization::access;
 };
-
-#endif

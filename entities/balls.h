@@ -1,5 +1,4 @@
-#ifndef ENTITIES_BALLS_H
-#define ENTITIES_BALLS_H
+#pragma once
 
 #include "framework/entity.h"
 
@@ -61,5 +60,3 @@ protected:
     friend class boost::serialization::access;
     static C_Animation animation;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef ENTITIES_BELTS_H
-#define ENTITIES_BELTS_H
+#pragma once
 
 #include "framework/entity.h"
 
@@ -53,5 +52,3 @@ protected:
     static C_Animation animation;
     bool launching = false;
 };
-
-#endif

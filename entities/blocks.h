@@ -1,5 +1,4 @@
-#ifndef ENTITIES_BLOCKS_H
-#define ENTITIES_BLOCKS_H
+#pragma once
 
 #include "framework/entity.h"
 
@@ -76,5 +75,3 @@ protected:
 private:
     int slide(int dx, int dy, int flags);
 };
-
-#endif

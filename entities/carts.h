@@ -1,5 +1,4 @@
-#ifndef ENTITIES_CARTS_H
-#define ENTITIES_CARTS_H
+#pragma once
 
 #include "framework/entity.h"
 
@@ -59,5 +58,3 @@ public:
 protected:
     friend class boost::serialization::access;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef ENTITIES_DOORS_H
-#define ENTITIES_DOORS_H
+#pragma once
 
 #include "framework/entity.h"
 
@@ -64,5 +63,3 @@ protected:
     friend class boost::serialization::access;
     bool down;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef ENTITIES_ENTITIES_H
-#define ENTITIES_ENTITIES_H
+#pragma once
 
 // Every piece class of the game.
 #include "entities/player.h"
@@ -21,5 +20,3 @@
 #include "entities/belts.h"
 #include "entities/carts.h"
 #include "entities/gravity.h"
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef ENTITIES_FENCES_H
-#define ENTITIES_FENCES_H
+#pragma once
 
 #include "framework/entity.h"
 
@@ -72,5 +71,3 @@ protected:
     bool twoSided;
     int sides;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef ENTITIES_GRAVITY_H
-#define ENTITIES_GRAVITY_H
+#pragma once
 
 #include "framework/entity.h"
 
@@ -78,5 +77,3 @@ protected:
     bool weighted;
     bool destroyed;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef ENTITIES_ITEMS_H
-#define ENTITIES_ITEMS_H
+#pragma once
 
 #include "framework/entity.h"
 
@@ -142,5 +141,3 @@ protected:
     friend class boost::serialization::access;
     static C_Animation animation;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef ENTITIES_LASERBEAM_H
-#define ENTITIES_LASERBEAM_H
+#pragma once
 
 #include "framework/entity.h"
 
@@ -79,5 +78,3 @@ protected:
     std::map<C_LaserPass, C_Coord, C_LaserPassOrder> directions;
     std::map<C_LaserPass, C_LaserBeam*, C_LaserPassOrder> nextBeams;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef ENTITIES_LASERS_H
-#define ENTITIES_LASERS_H
+#pragma once
 
 #include "framework/entity.h"
 #include <vector>
@@ -52,5 +51,3 @@ private:
     void takeOffBoard(C_LaserBeam* cell);
     unsigned long serial;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef ENTITIES_PLAYER_H
-#define ENTITIES_PLAYER_H
+#pragma once
 
 #include "framework/entity.h"
 
@@ -47,5 +46,3 @@ private:
     int meetStaticBlock(C_Entity* block, C_Coord t);
     int leaveByStairs(C_Entity* stairs, C_Coord t);
 };
-
-#endif

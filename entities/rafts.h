@@ -1,5 +1,4 @@
-#ifndef ENTITIES_RAFTS_H
-#define ENTITIES_RAFTS_H
+#pragma once
 
 #include "framework/entity.h"
 
@@ -53,5 +52,3 @@ protected:
     C_Animation animation;
     C_Coord lastMove;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef ENTITIES_RULES_H
-#define ENTITIES_RULES_H
+#pragma once
 
 // Small tests that several piece classes make in their move hooks.
 
@@ -56,5 +55,3 @@ inline std::vector<C_Coord> selfDrivenSteps(C_Coord direction, C_Coord lastMove)
     steps.push_back(back);
     return steps;
 }
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef ENTITIES_SLANTEDWALL_H
-#define ENTITIES_SLANTEDWALL_H
+#pragma once
 
 #include "framework/entity.h"
 
@@ -26,5 +25,3 @@ protected:
     friend class boost::serialization::access;
     int xDir;
 };
-
-#endif

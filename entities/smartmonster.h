@@ -1,5 +1,4 @@
-#ifndef ENTITIES_SMARTMONSTER_H
-#define ENTITIES_SMARTMONSTER_H
+#pragma once
 
 #include "framework/entity.h"
 
@@ -48,5 +47,3 @@ private:
     bool openWater(int x, int y) const;
     void floodRaftWaters();
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef ENTITIES_SPIDERS_H
-#define ENTITIES_SPIDERS_H
+#pragma once
 
 #include "framework/entity.h"
 
@@ -59,5 +58,3 @@ protected:
     static C_Animation animation;
     C_Coord charge;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef ENTITIES_SWITCHES_H
-#define ENTITIES_SWITCHES_H
+#pragma once
 
 #include "framework/entity.h"
 
@@ -94,5 +93,3 @@ protected:
     int currentWeight;
     bool pressed;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef ENTITIES_TURRET_H
-#define ENTITIES_TURRET_H
+#pragma once
 
 #include "framework/entity.h"
 
@@ -54,5 +53,3 @@ protected:
     friend class boost::serialization::access;
     static C_Animation animation;
 };
-
-#endif

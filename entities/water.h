@@ -1,5 +1,4 @@
-#ifndef ENTITIES_WATER_H
-#define ENTITIES_WATER_H
+#pragma once
 
 #include "framework/entity.h"
 
@@ -88,5 +87,3 @@ protected:
     static C_Animation animation;
     bool flow[4];
 };
-
-#endif

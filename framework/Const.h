@@ -1,5 +1,4 @@
-#ifndef FRAMEWORK_CONST_H
-#define FRAMEWORK_CONST_H
+#pragma once
 
 #include "framework/kinds.h"
 
@@ -15,5 +14,3 @@ const int NUM_ENTITY_TYPES = KIND_COUNT + 1;
 // Class version written for the versioned archive classes (board, entity bases
 // and the pieces that carry older layouts).
 const unsigned int ARCHIVE_VERSION = 23;
-
-#endif

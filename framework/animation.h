@@ -1,5 +1,4 @@
-#ifndef FRAMEWORK_ANIMATION_H
-#define FRAMEWORK_ANIMATION_H
+#pragma once
 
 // Frame counter of a horizontal sprite strip.
 class C_Animation
@@ -28,5 +27,3 @@ public:
             steps = 0;
     }
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef FRAMEWORK_ARCHIVE_H
-#define FRAMEWORK_ARCHIVE_H
+#pragma once
 
 // Saved-game archive support. Include this only from .cpp files: it pulls in the
 // Boost.Serialization headers.
@@ -66,5 +65,3 @@ bool writeBoardArchive(std::ostream& out, C_Board& board, std::string* error = n
 // the pieces it held before are not released, the caller clears it first). False
 // with the message in error when the data is not a valid board archive.
 bool readBoardArchive(std::istream& in, C_Board& board, std::string* error = nullptr);
-
-#endif

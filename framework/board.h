@@ -1,5 +1,4 @@
-#ifndef FRAMEWORK_BOARD_H
-#define FRAMEWORK_BOARD_H
+#pragma once
 
 #include "framework/Const.h"
 #include "framework/coord.h"
@@ -106,5 +105,3 @@ public:
     std::string solution;
     std::string levelData;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef FRAMEWORK_COORD_H
-#define FRAMEWORK_COORD_H
+#pragma once
 
 #include <ostream>
 #include <sstream>
@@ -85,5 +84,3 @@ template <typename T> std::string toString(T value)
 }
 
 inline std::string getPathSep() { return "/"; }
-
-#endif

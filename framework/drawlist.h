@@ -1,5 +1,4 @@
-#ifndef FRAMEWORK_DRAWLIST_H
-#define FRAMEWORK_DRAWLIST_H
+#pragma once
 
 #include "framework/coord.h"
 #include <string>
@@ -27,5 +26,3 @@ public:
     C_Rect getDst(int i) const { return dstRects[i]; }
     std::string getPath(int i) const { return paths[i]; }
 };
-
-#endif

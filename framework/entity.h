@@ -1,5 +1,4 @@
-#ifndef FRAMEWORK_ENTITY_H
-#define FRAMEWORK_ENTITY_H
+#pragma once
 
 #include "framework/Const.h"
 #include "framework/animation.h"
@@ -172,5 +171,3 @@ protected:
     C_Coord direction;
     C_Coord previousDirection;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef FRAMEWORK_REGISTRY_H
-#define FRAMEWORK_REGISTRY_H
+#pragma once
 
 #include "framework/entity.h"
 #include <boost/shared_ptr.hpp>
@@ -37,5 +36,3 @@ public:
     // The same answer the long way: the first set in ascending order that holds c.
     static factory* walk(char c);
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef MIRVOK_PRESENTATION_SOUND_H
-#define MIRVOK_PRESENTATION_SOUND_H
+#pragma once
 
 #include <string>
 #include <unordered_map>
@@ -35,5 +34,3 @@ private:
     std::unordered_map<std::string, Mix_Chunk*> sounds;
     bool initialised;
 };
-
-#endif

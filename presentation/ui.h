@@ -1,5 +1,4 @@
-#ifndef MIRVOK_PRESENTATION_UI_H
-#define MIRVOK_PRESENTATION_UI_H
+#pragma once
 
 #include <vector>
 
@@ -52,5 +51,3 @@ private:
     C_Screen* currentScreen;
     C_Screen* previousScreen;
 };
-
-#endif

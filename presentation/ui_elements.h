@@ -1,5 +1,4 @@
-#ifndef MIRVOK_PRESENTATION_UI_ELEMENTS_H
-#define MIRVOK_PRESENTATION_UI_ELEMENTS_H
+#pragma once
 
 #include <string>
 
@@ -108,5 +107,3 @@ private:
     C_Board* board;
     bool unlocked;
 };
-
-#endif

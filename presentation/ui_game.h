@@ -1,5 +1,4 @@
-#ifndef MIRVOK_PRESENTATION_UI_GAME_H
-#define MIRVOK_PRESENTATION_UI_GAME_H
+#pragma once
 
 #include "presentation/ui_screen.h"
 
@@ -49,5 +48,3 @@ private:
     long lastInput;
     bool dozing;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef MIRVOK_PRESENTATION_UI_LEVELSELECT_H
-#define MIRVOK_PRESENTATION_UI_LEVELSELECT_H
+#pragma once
 
 #include <string>
 #include <vector>
@@ -49,5 +48,3 @@ private:
     bool defaultSet;
     std::vector<C_LevelSelectButton> levelButtons;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef MIRVOK_PRESENTATION_UI_MAINMENU_H
-#define MIRVOK_PRESENTATION_UI_MAINMENU_H
+#pragma once
 
 #include "presentation/ui_screen.h"
 
@@ -41,5 +40,3 @@ private:
     bool achievementsShown;
     long double lastTick;
 };
-
-#endif

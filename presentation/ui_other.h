@@ -1,5 +1,4 @@
-#ifndef MIRVOK_PRESENTATION_UI_OTHER_H
-#define MIRVOK_PRESENTATION_UI_OTHER_H
+#pragma once
 
 #include "presentation/ui_screen.h"
 
@@ -34,5 +33,3 @@ public:
     void draw() override;
     void setup() override;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef MIRVOK_PRESENTATION_UI_SCREEN_H
-#define MIRVOK_PRESENTATION_UI_SCREEN_H
+#pragma once
 
 #include <functional>
 #include <string>
@@ -73,5 +72,3 @@ protected:
     std::vector<C_Button> buttons;
     std::vector<C_UIElement> elements;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef TESTS_ENTITIES_PIECE_FIXTURE_H
-#define TESTS_ENTITIES_PIECE_FIXTURE_H
+#pragma once
 
 // The played level of a headless game, written as level text into a private
 // folder and loaded by the level loader, so that a death reloads it for real
@@ -146,8 +145,6 @@ inline bool roundTrip(C_Board& from, C_Board& to)
     to.clear();
     return readBoardArchive(ss, to);
 }
-
-#endif
 
 // A saved board rewritten as an older program version would have written it:
 // the class's version number in the archive becomes `version`, and the first

@@ -1,5 +1,4 @@
-#ifndef TESTS_ENTITIES_WATER_FIXTURE_H
-#define TESTS_ENTITIES_WATER_FIXTURE_H
+#pragma once
 
 // Levels with water, doors and bridges: the played level written as level text
 // (with its connection lines) and loaded by the level loader, so that a death
@@ -69,5 +68,3 @@ protected:
     // One turn of the world without a step of the player.
     void turn() { g_Game.updateObjects(); }
 };
-
-#endif

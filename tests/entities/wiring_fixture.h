@@ -1,5 +1,4 @@
-#ifndef TESTS_ENTITIES_WIRING_FIXTURE_H
-#define TESTS_ENTITIES_WIRING_FIXTURE_H
+#pragma once
 
 // Shared set-up for the tests of switches, fences and gravity pieces: a level
 // built from rows of level characters on the played board, with connection
@@ -139,5 +138,3 @@ private:
     std::string savedLevelsDir;
     std::string levelDir;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef TESTS_FRAMEWORK_FIXTURE_H
-#define TESTS_FRAMEWORK_FIXTURE_H
+#pragma once
 
 #include "entities/entities.h"
 #include "framework/board.h"
@@ -89,5 +88,3 @@ inline TestMover* placeMover(C_Board& board, int x, int y, int id = EID_PLAYER)
     board.setEntityPtr(m, x, y);
     return m;
 }
-
-#endif

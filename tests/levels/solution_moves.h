@@ -1,5 +1,4 @@
-#ifndef TESTS_LEVELS_SOLUTION_MOVES_H
-#define TESTS_LEVELS_SOLUTION_MOVES_H
+#pragma once
 
 #include <sstream>
 #include <string>
@@ -16,5 +15,3 @@ inline std::string solutionMoves(const std::string& text)
             moves = line;
     return moves;
 }
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef TESTS_SUPPORT_BOARDTEXT_H
-#define TESTS_SUPPORT_BOARDTEXT_H
+#pragma once
 
 // Builds small boards for tests straight from rows of level characters, without
 // the level file loader.
@@ -35,5 +34,3 @@ void connectGroup(C_Board& board, int group, const std::vector<std::pair<char, C
 // The board drawn as rows of characters, one per cell, for failure messages:
 // the upper piece's first level character, else the ground piece's, else a blank.
 std::vector<std::string> boardRows(const C_Board& board, int width = 32, int height = 24);
-
-#endif

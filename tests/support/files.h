@@ -1,5 +1,4 @@
-#ifndef TESTS_SUPPORT_FILES_H
-#define TESTS_SUPPORT_FILES_H
+#pragma once
 
 // Whole-file reads and writes for tests that build or inspect files on disk.
 
@@ -22,5 +21,3 @@ inline void writeFile(const std::string& path, const std::string& text)
     std::ofstream out(path.c_str(), std::ios::binary | std::ios::trunc);
     out << text;
 }
-
-#endif
