@@ -17,7 +17,6 @@ public:
     C_DrawList getDrawList(C_Rect src, C_Rect dst) override;
     bool isOpen() const { return open; }
     void unlock() { open = true; }
-    void setOpen(bool o) { open = o; }
 
     template <class Archive> void serialize(Archive& ar, const unsigned int version);
 

@@ -30,7 +30,6 @@ public:
     bool isSleeping() const { return sleeping; }
     void sleep() { sleeping = true; }
     void wakeUp() { sleeping = false; }
-    void setSleeping(bool s) { sleeping = s; }
 
     template <class Archive> void serialize(Archive& ar, const unsigned int version);
 

@@ -113,7 +113,6 @@ public:
     C_Coord bfs(int type, C_Coord target);
     C_Coord bfs(int type, C_Coord target, std::vector<C_CoordLL> level);
     int getCoverageAt(int x, int y) const { return coverage[x][y]; }
-    void setCoverageAt(int x, int y, int v) { coverage[x][y] = v; }
 
     static C_Animation* getAnimationS() { return nullptr; }
     static void register_me(std::string chars, boost::shared_ptr<factory> f);

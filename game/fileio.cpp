@@ -22,7 +22,6 @@
 #include "framework/entity.h"
 
 std::string C_FileIO::appSuppPath;
-std::string C_FileIO::appPath;
 
 namespace
 {

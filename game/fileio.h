@@ -20,7 +20,6 @@ public:
     std::string levelsDir; // "levels/" (resource folder) or "levels/user/" (support folder)
     std::string saveDir;   // "save/" or "save/user/" (support folder)
     static std::string appSuppPath; // the support folder, ending with "/"
-    static std::string appPath;
 
     // ---- level files
     std::string getLevelPath(unsigned n) const;

@@ -28,7 +28,6 @@ bool C_FileIO::init()
 {
     useDefaultLevels();
     appSuppPath = C_System::getSupportDirPath();
-    appPath = C_System::getAppPath();
     loadGameOptions();
     const unsigned version = g_Game.getPrevOptionsVersion();
     const bool old = version < 23;
@@ -81,7 +80,3 @@ void C_FileIO::presentOpenDialog()
 {
     C_System::presentOpenDialog(this, &C_FileIO::handleOpenDialogChoice);
 }
-
-#ifndef MIRVOK_HAVE_BOARD
-bool C_FileIO::loadSolution(std::string) { return false; }
-#endif

@@ -19,9 +19,6 @@
 #include "game/fileio.h"
 
 #include "framework/board.h"
-// Modules written while the board was still being built test this; it is
-// always set now.
-#define MIRVOK_HAVE_BOARD 1
 
 namespace boost { class thread; }
 class C_Presenter;

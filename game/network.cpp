@@ -23,13 +23,6 @@ std::atomic<bool> C_Network::updateAvailable(false);
 
 namespace
 {
-#ifndef MIRVOK_WEB_HOST
-#define MIRVOK_WEB_HOST ""
-#endif
-#ifndef MIRVOK_WEB_PORT
-#define MIRVOK_WEB_PORT "80"
-#endif
-
 // The server setting outlives every static destructor on purpose: an upload
 // thread may still be starting while the program exits.
 struct ServerSetting

@@ -263,9 +263,7 @@ std::vector<C_LevelRecord> loadAndDeleteUsageFile(const std::string& path)
 #include "game/network.h"
 #include "game/presenter.h"
 #include "game/system.h"
-#ifdef MIRVOK_HAVE_BOARD
 #include "framework/entity.h"
-#endif
 
 #include <boost/thread/thread.hpp>
 
@@ -290,7 +288,6 @@ template <class... Args> std::shared_ptr<boost::thread> startDetached(Args&&... 
 }
 } // namespace
 
-#ifdef MIRVOK_HAVE_BOARD
 void C_Game::sendUsageData()
 {
     C_LevelRecord record = board.constructUsageData();
@@ -314,7 +311,6 @@ void C_Game::sendUsageData()
         saveUsageData(record);
     // Otherwise the player confirmed the preferences with sending off: dropped.
 }
-#endif
 
 void C_Game::saveUsageData(const C_LevelRecord& record)
 {
@@ -414,8 +410,6 @@ void C_Game::startLevelTests()
 }
 
 // ---------------------------------------------------------------- replays
-
-#ifdef MIRVOK_HAVE_BOARD
 
 namespace
 {
@@ -576,4 +570,3 @@ bool C_FileIO::loadSolution(std::string path)
     const C_ReplayResult result = replaySolution(path);
     return result.outcome != C_ReplayResult::NotFound && result.outcome != C_ReplayResult::NoPlayer;
 }
-#endif

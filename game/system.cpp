@@ -156,9 +156,7 @@ std::string C_System::findResourceDir(const std::string& exeDir)
         candidates.push_back(fs::path(exeDir) / "data");
         candidates.push_back(fs::path(exeDir) / ".." / "share" / "mirvok");
     }
-#ifdef MIRVOK_SHARE_DIR
     candidates.push_back(fs::path(MIRVOK_SHARE_DIR));
-#endif
     boost::system::error_code ec;
     candidates.push_back(fs::current_path(ec) / "data");
     for (const fs::path& c : candidates)

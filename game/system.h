@@ -20,7 +20,6 @@ public:
     // the working directory is left as it is) and returns the support folder,
     // ending with "/"; "" only when there is no home folder at all.
     static std::string getSupportDirPath();
-    static std::string getAppPath() { return "not implemented"; }
     // The first folder holding "levels/" and "images/" among <exeDir>data/,
     // <exeDir>../share/mirvok/, the installed share folder and ./data/; "" for none.
     static std::string findResourceDir(const std::string& exeDir);

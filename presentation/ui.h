@@ -31,7 +31,6 @@ public:
 
     C_MainMenuScreen& getMainMenuScreen() { return mainMenuScreen; }
     C_LevelSelectScreen& getLevelSelectScreen() { return levelSelectScreen; }
-    C_GameScreen& getGameScreen() { return gameScreen; }
 
 private:
     // Makes the screen of a state current and sets it up.

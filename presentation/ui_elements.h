@@ -20,9 +20,6 @@ public:
     void show() { visible = true; }
     bool isVisible() const { return visible; }
     const std::string& getImage() const { return image; }
-    bool isLocalised() const { return localised; }
-    int getX() const { return x; }
-    int getY() const { return y; }
 
 protected:
     // "screens/", the language folder when the picture is localised, then name.
@@ -62,7 +59,6 @@ public:
     void resetHover() { hover = false; }
     bool isActive() const { return active; }
     bool isHovered() const { return hover; }
-    int getKey() const { return key; }
 
 protected:
     bool hitTest(C_Coord point) const;

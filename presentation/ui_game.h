@@ -28,9 +28,6 @@ public:
     bool parseInput(const SDL_Event& event) override;
     void animateIn(C_Screen* previous) override;
 
-    long getLastInput() const { return lastInput; }
-    bool isDozing() const { return dozing; }
-
 private:
     // The player of the played board, or null (a failed load from the open
     // panel can leave a board without one; every input then does nothing).

@@ -36,12 +36,8 @@ public:
 
     C_Coord getMouse() const { return mouse; }
     void setMouse(C_Coord m) { mouse = m; }
-    int getFrameDelay() const { return frameDelay; }
-    std::vector<C_Button>& getButtons() { return buttons; }
-    std::vector<C_UIElement>& getElements() { return elements; }
     C_Button& getButton(std::size_t i) { return buttons.at(i); }
     C_UIElement& getElement(std::size_t i) { return elements.at(i); }
-    bool redrawPending() const { return needsRedraw; }
 
     // The interface's clock in whole seconds; tests replace it to play idle
     // times and timed redraws without waiting.
