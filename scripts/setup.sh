@@ -8,8 +8,10 @@ PACKAGES="build-essential cmake pkg-config python3
  libboost-system-dev libboost-date-time-dev
  libgl-dev libgl1-mesa-dri libglx-mesa0
  libgtest-dev libgmock-dev libbenchmark-dev
- xvfb xauth xdotool"
-# needed only to regenerate art (tools/art/generate.sh; its output is committed):
+ xvfb xauth xdotool
+ file desktop-file-utils"
+# (file and desktop-file-utils serve the package check, scripts/check-package.sh.)
+# Needed only to regenerate art (tools/art/generate.sh; its output is committed):
 #  python3-pil python3-numpy fonts-dejavu-core
 missing=""
 for p in $PACKAGES; do

@@ -2,8 +2,8 @@
 
 Run through tools/art/generate.sh.  The output is committed; running this
 again rewrites the same files.  It also writes tools/art/manifest.txt (every
-file with its grid, read by the asset test) and tools/art/contact_sheet.png
-(all tiles at a glance).
+file with its grid, read by the asset test), tools/art/contact_sheet.png
+(all tiles at a glance) and the desktop icons under desktop/icons/.
 """
 import os
 import shutil
@@ -15,6 +15,7 @@ from PIL import Image, ImageDraw  # noqa: E402
 
 import anims  # noqa: E402
 import artlib  # noqa: E402
+import icons  # noqa: E402
 import sounds  # noqa: E402
 import tiles  # noqa: E402
 import ui  # noqa: E402
@@ -69,6 +70,7 @@ def main():
     pictures.update(anims.generate())
     pictures.update({k: v for k, v in made.items() if k.startswith("images32_")})
     ui.generate()
+    icons.generate()
     names = sounds.generate()
     shutil.copyfile(FONT_COPYRIGHT, os.path.join(artlib.IMAGES, "FONT-LICENCE.txt"))
     with open(os.path.join(HERE, "manifest.txt"), "w") as m:
