@@ -1,10 +1,12 @@
 #include "framework/archive.h"
+#include "framework/boundedinput.h"
 #include "framework/board.h"
 #include "framework/entity.h"
 #include "game/game.h"
 #include <exception>
 #include <istream>
 #include <ostream>
+#include <sstream>
 #include <unordered_set>
 
 template <class Archive> void C_Entity::serialize(Archive& ar, const unsigned int /*version*/)
@@ -115,10 +117,11 @@ bool consistent(C_Board& board)
 }
 }
 
-bool readBoardArchive(std::istream& in, C_Board& board, std::string* error)
+bool readBoardArchive(const std::string& bytes, C_Board& board, std::string* error)
 {
     try
     {
+        C_BoundedInput in(bytes);
         boost::archive::text_iarchive ia(in);
         ia >> board;
     }
@@ -135,4 +138,11 @@ bool readBoardArchive(std::istream& in, C_Board& board, std::string* error)
         return false;
     }
     return true;
+}
+
+bool readBoardArchive(std::istream& in, C_Board& board, std::string* error)
+{
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return readBoardArchive(bytes.str(), board, error);
 }

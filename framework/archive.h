@@ -63,5 +63,8 @@ BOOST_CLASS_VERSION(C_DirectionalEntity, 23)
 bool writeBoardArchive(std::ostream& out, C_Board& board, std::string* error = nullptr);
 // Reads a board written by writeBoardArchive into board (normally a scratch board:
 // the pieces it held before are not released, the caller clears it first). False
-// with the message in error when the data is not a valid board archive.
+// with the message in error when the data is not a valid board archive. No
+// length in the data can ask for more memory than the data holds.
+bool readBoardArchive(const std::string& bytes, C_Board& board, std::string* error = nullptr);
+// The same with the rest of a stream.
 bool readBoardArchive(std::istream& in, C_Board& board, std::string* error = nullptr);

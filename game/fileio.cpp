@@ -10,9 +10,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <vector>
 
 #include "game/game.h"
+#include "game/safefile.h"
 #include "game/system.h"
 
 #include <boost/filesystem/operations.hpp>
@@ -30,13 +32,14 @@ const size_t WIDE_BLOCK = 1632;  // 24 rows of 68
 // Lines longer than this are hostile or broken; what follows is skipped.
 const size_t MAX_LINE = 65536;
 
-// Opens a level file for reading as bytes. Only a plain file is a level: a
-// folder would open and read nothing, a pipe or a device (a path chosen in the
-// open panel) could block the game or never end.
+// Opens a level file for reading as bytes. Only a plain file of a sane size is
+// a level: a folder would open and read nothing, a pipe or a device (a path
+// chosen in the open panel) could block the game or never end.
 bool openLevelFile(const std::string& path, std::ifstream& in)
 {
     boost::system::error_code ec;
-    if (!boost::filesystem::is_regular_file(path, ec))
+    if (!boost::filesystem::is_regular_file(path, ec) || boost::filesystem::file_size(path, ec) > C_FileLimit::LEVEL ||
+        ec)
         return false;
     in.open(path, std::ios::binary);
     return in.is_open();
@@ -244,12 +247,20 @@ bool C_FileIO::isSolutionPath(const std::string& path)
 bool C_FileIO::loadLevel(const std::string& path, C_Board& board)
 {
     std::clog << "Loading level " << path << ".\n";
-    std::ifstream in;
-    if (!openLevelFile(path, in))
+    std::string bytes, error;
+    if (readFileBounded(path, C_FileLimit::LEVEL, bytes, &error) != C_ReadResult::Ok)
     {
         std::clog << "Error loading level at " << path << ".\n";
+        if (!error.empty())
+            std::clog << error << "\n";
         return false;
     }
+    return loadLevelText(bytes, path, board);
+}
+
+bool C_FileIO::loadLevelText(const std::string& bytes, const std::string& path, C_Board& board)
+{
+    std::istringstream in(bytes);
     board.clear();
 
     std::string header;
@@ -280,7 +291,6 @@ bool C_FileIO::loadLevel(const std::string& path, C_Board& board)
     }
 
     const bool hasPlayer = loadBoardFromFile(board, in, path, wide);
-    in.close();
     if (!hasPlayer && path.find("level0") == std::string::npos && path.find("menu") == std::string::npos)
     {
         std::clog << "No player in " << path << ".\n";
@@ -323,8 +333,11 @@ bool C_FileIO::loadBoardFromFile(C_Board& board, std::istream& stream, const std
             std::cout << "Unknown character loaded: " << c << " at (" << column << "," << row << ")\n";
     }
 
-    std::ifstream again(path, std::ios::binary);
-    parseConnections(board, again);
+    // The connection lines are read from the same bytes, from their first one:
+    // reading the file again could meet another file put there meanwhile.
+    stream.clear();
+    stream.seekg(0);
+    parseConnections(board, stream);
     board.setGravity(C_Coord(0, 1));
 
     if (board.getEntities(EID_PLAYER).empty())
@@ -439,8 +452,8 @@ bool C_FileIO::setLevelNumFromName(const std::string& name)
             if (at == std::string::npos)
                 continue;
             const unsigned number = static_cast<unsigned>(std::atoi(path.c_str() + at + marker.size()));
-            std::ifstream in(path, std::ios::binary);
-            if (!in.is_open())
+            std::ifstream in;
+            if (!openLevelFile(path, in))
                 continue;
             std::string line;
             readLine(in, line);

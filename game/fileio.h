@@ -27,6 +27,8 @@ public:
     bool levelExists(unsigned n) const;
     bool loadLevel(unsigned n, C_Board& board);
     bool loadLevel(const std::string& path, C_Board& board);
+    // The same with the file's bytes already read (path names it in messages).
+    bool loadLevelText(const std::string& bytes, const std::string& path, C_Board& board);
     bool loadBoardFromFile(C_Board& board, std::istream& stream, const std::string& path, bool wide);
     void parseConnections(C_Board& board, std::istream& stream);
     std::string getLevelName(unsigned n) const;

@@ -8,6 +8,7 @@
 #include <boost/filesystem.hpp>
 
 #include "game/game.h"
+#include "game/safefile.h"
 #include "game/system.h"
 
 namespace
@@ -51,6 +52,10 @@ bool C_FileIO::init()
     boost::filesystem::create_directories(appSuppPath + "save/user/", ec);
     if (ec)
         std::clog << "Could not create the support folder " << appSuppPath << ": " << ec.message() << "\n";
+    // A run killed in the middle of a write leaves its temporary file behind.
+    if (!appSuppPath.empty())
+        for (const char* folder : {"", "save/", "save/user/"})
+            removeStaleTempFiles(appSuppPath + folder);
     return true;
 }
 

@@ -93,9 +93,9 @@ public:
     bool init();
     void start();
     void cleanUp();
-    // Worker thread bodies. The stored play records are read and blanked on the
-    // main thread in init (takeStoredRecords) so that a quick quit cannot race the
-    // exit flush; the worker only sends or queues them again.
+    // Worker thread bodies. The play records kept in the "solution" file are
+    // read on the main thread in init (takeStoredRecords) and stay in the file;
+    // the worker sends them, and each leaves the file once the server has it.
     static void sendAllUsageData(std::shared_ptr<std::vector<C_LevelRecord>> records);
     static void checkForUpdates();
     std::shared_ptr<std::vector<C_LevelRecord>> takeStoredRecords();

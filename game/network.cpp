@@ -101,6 +101,8 @@ public:
     }
 
     bool isDone() const { return done; }
+    // The server confirmed an upload (status 200).
+    bool wasDelivered() const { return delivered; }
 
     std::string getResponse() const
     {
@@ -224,6 +226,7 @@ private:
         if (post)
         {
             std::clog << "Sent successfully.\n";
+            delivered = true;
             stop(false);
             return;
         }
@@ -279,6 +282,7 @@ private:
     bool stopped;
     bool done;
     bool post;
+    bool delivered = false;
     std::string body;
     std::string path;
     C_LevelRecord record;
@@ -313,14 +317,14 @@ void C_Network::checkForUpdates()
     runToEnd(io, *client);
 }
 
-void C_Network::sendUsageData(C_LevelRecord record)
+bool C_Network::sendUsageData(C_LevelRecord record)
 {
     const ServerSetting setting = server();
     if (setting.host.empty())
     {
         // No server configured: keep the record for a later run.
         g_Game.saveUsageData(record);
-        return;
+        return false;
     }
     boost::asio::io_context io;
     std::ostringstream path;
@@ -330,6 +334,7 @@ void C_Network::sendUsageData(C_LevelRecord record)
     std::unique_ptr<C_Client> client(
         new C_Client(io, setting.host, setting.port, path.str(), record.getPostData(), record));
     runToEnd(io, *client);
+    return client->wasDelivered();
 }
 
 bool C_Network::foundUpdate()

@@ -15,8 +15,9 @@ public:
     // One GET of the update page; sets the update flag when the answer says so.
     static void checkForUpdates();
     // One POST of a play record; a record that could not be delivered goes back
-    // to the controller's save queue, to be written at exit and sent next time.
-    static void sendUsageData(C_LevelRecord record);
+    // to the controller (C_Game::saveUsageData), to be sent next time. True when
+    // the server confirmed it.
+    static bool sendUsageData(C_LevelRecord record);
     // A newer version exists (seen by an update check during this run).
     static bool foundUpdate();
 

@@ -2,18 +2,17 @@
 // the level reached, the level-select page, the sound switch, the completed
 // levels, the level set in use and, from class version 10 on, the language and
 // the network consent flags.
-#include <fstream>
 #include <iostream>
 #include <sstream>
 
 #include <boost/archive/archive_exception.hpp>
 #include <boost/archive/text_iarchive.hpp>
 #include <boost/archive/text_oarchive.hpp>
-#include <boost/filesystem.hpp>
 #include <boost/serialization/map.hpp>
 #include <boost/serialization/string.hpp>
 #include <boost/serialization/version.hpp>
 
+#include "framework/boundedinput.h"
 #include "game/fileio.h"
 #include "game/game.h"
 #include "game/safefile.h"
@@ -58,26 +57,34 @@ template void C_Game::serialize(boost::archive::text_iarchive&, const unsigned i
 void C_FileIO::loadGameOptions()
 {
     const std::string path = appSuppPath + OPTIONS_FILE;
-    std::ifstream in(path.c_str(), std::ios::in | std::ios::binary);
-    if (!in)
+    std::string bytes, error;
+    const C_ReadResult read = readFileBounded(path, C_FileLimit::OPTIONS, bytes, &error);
+    if (read == C_ReadResult::TooLarge)
+    {
+        // No options file is that large: it is damaged, and kept for a look by hand.
+        std::clog << "Error when deserializing options: " << error << std::endl;
+        keepAside(path);
+        return;
+    }
+    if (read != C_ReadResult::Ok)
     {
         std::clog << "Error loading options file...\n";
+        if (read == C_ReadResult::NotRegular)
+            std::clog << error << "\n";
         return;
     }
     try
     {
+        C_BoundedInput in(bytes);
         boost::archive::text_iarchive archive(in);
         archive >> g_Game;
     }
     catch (const std::exception& e)
     {
         std::clog << "Error when deserializing options: " << e.what() << std::endl;
-        // The file is rewritten at exit; keep the damaged one beside it so
-        // whatever it still holds can be recovered by hand.
-        in.close();
-        boost::system::error_code ec;
-        boost::filesystem::copy_file(path, path + ".bad", boost::filesystem::copy_option::overwrite_if_exists,
-                                     ec);
+        // The file is written again at exit; the damaged one is kept beside it
+        // so that whatever it still holds can be recovered by hand.
+        keepAside(path);
     }
 }
 
@@ -105,5 +112,5 @@ void C_FileIO::saveGameOptions()
         },
         &error);
     if (!ok && !archiveFailed)
-        std::clog << "Error saving options file...\n";
+        std::clog << "Error saving options file...\n" << error << "\n";
 }

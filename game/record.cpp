@@ -3,7 +3,6 @@
 #include <boost/archive/archive_exception.hpp>
 #include <boost/archive/text_iarchive.hpp>
 #include <boost/archive/text_oarchive.hpp>
-#include <boost/filesystem.hpp>
 #include <boost/lockfree/queue.hpp>
 #include <boost/serialization/collection_size_type.hpp>
 #include <boost/serialization/item_version_type.hpp>
@@ -11,9 +10,13 @@
 #include <boost/serialization/vector.hpp>
 #include <boost/serialization/version.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+
+#include "framework/boundedinput.h"
+#include "game/safefile.h"
 
 BOOST_CLASS_VERSION(C_LevelRecord, 23)
 
@@ -127,54 +130,20 @@ std::vector<C_LevelRecord> C_SaveQueue::popAll()
 
 // ---------------------------------------------------------------- the "solution" file
 
-namespace
+bool C_LevelRecord::sameAttempt(const C_LevelRecord& other) const
 {
-// Writes the list next to the target and renames it over the target, so the
-// old file stays whole until the new one is complete.
-bool writeRecords(const std::string& path, const std::vector<C_LevelRecord>& records)
-{
-    const std::string temp = path + ".new";
-    {
-        std::ofstream out(temp.c_str(), std::ios::out | std::ios::trunc);
-        if (!out)
-        {
-            std::clog << "File not found.\n";
-            return false;
-        }
-        try
-        {
-            boost::archive::text_oarchive archive(out);
-            archive << records;
-        }
-        catch (const std::exception& e)
-        {
-            std::clog << "Error when serializing solution: " << e.what() << std::endl;
-            out.close();
-            std::remove(temp.c_str());
-            return false;
-        }
-        out.flush();
-        out.close();
-        if (out.fail())
-        {
-            std::clog << "Error when serializing solution: write failed" << std::endl;
-            std::remove(temp.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0)
-    {
-        std::clog << "Error when serializing solution: cannot replace " << path << std::endl;
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
+    const long double gap = seconds > other.seconds ? seconds - other.seconds : other.seconds - seconds;
+    const long double scale = seconds > 1 ? seconds : 1;
+    return level == other.level && userLevel == other.userLevel && name == other.name && author == other.author &&
+           levelData == other.levelData && solution == other.solution && completed == other.completed &&
+           gap <= scale * 1e-9L;
 }
 
+namespace
+{
 // Reads what std::vector<C_LevelRecord> writes (its class header, the count,
 // the item version, then the items) one item at a time, so that a damaged file
-// still yields the records read completely and a hostile count cannot make us
-// allocate that many up front.
+// still yields the records read completely.
 struct RecordListReader
 {
     std::vector<C_LevelRecord>& out;
@@ -195,45 +164,33 @@ struct RecordListReader
     }
 };
 
-// Moves a damaged file out of the way under a free name, so that the next
-// write of the queue does not destroy the records that could not be read.
-void setAside(const std::string& path)
+std::string lockPath(const std::string& path)
 {
-    namespace fs = boost::filesystem;
-    boost::system::error_code ec;
-    std::string target = path + ".bad";
-    for (int n = 1; fs::exists(target, ec) && n < 1000; ++n)
-        target = path + ".bad" + std::to_string(n);
-    fs::rename(path, target, ec);
-    if (ec)
-        std::clog << "Could not set aside " << path << ": " << ec.message() << std::endl;
-    else
-        std::clog << "Kept the damaged file as " << target << std::endl;
-}
-} // namespace
-
-bool saveUsageFile(const std::string& path, std::vector<C_LevelRecord> records)
-{
-    std::clog << "Saving solutions at " << path << "..." << std::endl;
-    for (C_LevelRecord& record : records)
-        record.encrypt();
-    return writeRecords(path, records);
+    return path + ".lock";
 }
 
-std::vector<C_LevelRecord> loadAndDeleteUsageFile(const std::string& path)
+// The file's records, unscrambled and marked stored, into records. A damaged
+// file is kept aside; true then, and the caller writes what was read whole to
+// a fresh file.
+bool readRecords(const std::string& path, std::vector<C_LevelRecord>& records)
 {
-    std::clog << "Loading solutions at " << path << "\n";
-    std::vector<C_LevelRecord> records;
-    bool damaged = false;
+    std::string bytes, error;
+    const C_ReadResult read = readFileBounded(path, C_FileLimit::RECORDS, bytes, &error);
+    if (read == C_ReadResult::Missing || read == C_ReadResult::NotRegular || read == C_ReadResult::Failed)
     {
-        std::ifstream in(path.c_str());
-        if (!in)
-        {
-            std::clog << "File not found.\n";
-            return records;
-        }
+        std::clog << "File not found.\n";
+        if (read != C_ReadResult::Missing)
+            std::clog << error << "\n";
+        return false;
+    }
+    bool damaged = read == C_ReadResult::TooLarge;
+    if (damaged)
+        std::clog << "Error when de-serializing solution: " << error << std::endl;
+    else
+    {
         try
         {
+            C_BoundedInput in(bytes);
             boost::archive::text_iarchive archive(in);
             RecordListReader reader{records};
             archive >> reader;
@@ -245,16 +202,100 @@ std::vector<C_LevelRecord> loadAndDeleteUsageFile(const std::string& path)
         }
     }
     for (C_LevelRecord& record : records)
-        record.decrypt();
-    if (damaged)
     {
-        setAside(path);
-        return records;
+        record.decrypt();
+        record.stored = true;
     }
-    std::clog << "Blanking file...\n";
-    writeRecords(path, std::vector<C_LevelRecord>());
+    if (damaged)
+        keepAside(path);
+    return damaged;
+}
+
+std::string archiveOf(std::vector<C_LevelRecord> records)
+{
+    for (C_LevelRecord& record : records)
+        record.encrypt();
+    std::ostringstream out;
+    {
+        boost::archive::text_oarchive archive(out);
+        archive << records;
+    }
+    return out.str();
+}
+
+// Replaces the file with the list, moves scrambled. A list that would make a
+// file too large to be read back loses its oldest records, with a log line:
+// the rest must stay readable.
+bool writeRecords(const std::string& path, std::vector<C_LevelRecord> records)
+{
+    std::string text;
+    try
+    {
+        text = archiveOf(records);
+        while (text.size() > C_FileLimit::RECORDS && !records.empty())
+        {
+            const std::size_t drop = std::max<std::size_t>(1, records.size() / 10);
+            std::clog << "Too many solutions to keep: the " << drop << " oldest are left out.\n";
+            records.erase(records.begin(), records.begin() + static_cast<long>(drop));
+            text = archiveOf(records);
+        }
+    }
+    catch (const std::exception& e)
+    {
+        std::clog << "Error when serializing solution: " << e.what() << std::endl;
+        return false;
+    }
+    std::string error;
+    if (!writeFileAtomically(
+            path, [&](std::ostream& out) { return static_cast<bool>(out << text); }, &error))
+    {
+        std::clog << "Error when serializing solution: " << error << std::endl;
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+bool saveUsageFile(const std::string& path, std::vector<C_LevelRecord> records)
+{
+    std::clog << "Saving solutions at " << path << "..." << std::endl;
+    C_FileLock lock(lockPath(path));
+    return writeRecords(path, records);
+}
+
+std::vector<C_LevelRecord> loadUsageFile(const std::string& path)
+{
+    std::clog << "Loading solutions at " << path << "\n";
+    std::vector<C_LevelRecord> records;
+    C_FileLock lock(lockPath(path));
+    if (readRecords(path, records))
+        writeRecords(path, records);
     std::clog << "We loaded " << records.size() << " sols.\n";
     return records;
+}
+
+bool addToUsageFile(const std::string& path, const std::vector<C_LevelRecord>& added)
+{
+    std::clog << "Saving solutions at " << path << "..." << std::endl;
+    C_FileLock lock(lockPath(path));
+    std::vector<C_LevelRecord> records;
+    readRecords(path, records);
+    records.insert(records.end(), added.begin(), added.end());
+    return writeRecords(path, records);
+}
+
+bool removeFromUsageFile(const std::string& path, const C_LevelRecord& record)
+{
+    C_FileLock lock(lockPath(path));
+    std::vector<C_LevelRecord> records;
+    const bool damaged = readRecords(path, records);
+    for (auto it = records.begin(); it != records.end(); ++it)
+        if (it->sameAttempt(record))
+        {
+            records.erase(it);
+            return writeRecords(path, records);
+        }
+    return !damaged || writeRecords(path, records);
 }
 
 // ---------------------------------------------------------------- the controller's side
@@ -286,6 +327,23 @@ template <class... Args> std::shared_ptr<boost::thread> startDetached(Args&&... 
     worker->detach();
     return worker;
 }
+
+
+// Keeps records in the "solution" file; false when there is no support folder
+// or the file could not be written (the caller then keeps them in memory).
+bool storeRecords(const std::vector<C_LevelRecord>& records)
+{
+    if (C_FileIO::appSuppPath.empty() || records.empty())
+        return false;
+    return addToUsageFile(solutionPath(), records);
+}
+
+// One upload; a record kept in the file (at path) leaves it once the server has it.
+void uploadRecord(C_LevelRecord record, std::string path)
+{
+    if (C_Network::sendUsageData(record) && record.stored)
+        removeFromUsageFile(path, record);
+}
 } // namespace
 
 void C_Game::sendUsageData()
@@ -295,9 +353,12 @@ void C_Game::sendUsageData()
         return;
     if (sendingAllowed())
     {
+        // In the file until the server confirms it: a crash or a kill during the
+        // upload loses nothing.
+        record.stored = storeRecords({record});
         try
         {
-            threads.push_back(startDetached(&C_Network::sendUsageData, record));
+            threads.push_back(startDetached(&uploadRecord, record, solutionPath()));
             return;
         }
         catch (const std::exception& e)
@@ -314,6 +375,14 @@ void C_Game::sendUsageData()
 
 void C_Game::saveUsageData(const C_LevelRecord& record)
 {
+    // Already in the file: it stays there until an upload of it is confirmed.
+    if (record.stored)
+        return;
+    C_LevelRecord kept = record;
+    kept.stored = true;
+    if (storeRecords({kept}))
+        return;
+    // No file to keep it in: held until the exit, which tries the file again.
     // Upload threads can fail late, while the program is ending and the
     // controller lets go of the queue; such a record would be lost anyway.
     if (C_SaveQueue* queue = saveQueue.get())
@@ -325,19 +394,22 @@ void C_Game::flushSaveQueue()
     if (!saveQueue)
         return;
     std::vector<C_LevelRecord> records = saveQueue->popAll();
+    if (records.empty())
+        return;
     if (C_FileIO::appSuppPath.empty())
     {
         std::clog << "No support folder: " << records.size() << " solutions not saved.\n";
         return;
     }
-    saveUsageFile(solutionPath(), records);
+    if (!addToUsageFile(solutionPath(), records))
+        std::clog << records.size() << " solutions could not be saved.\n";
 }
 
 std::shared_ptr<std::vector<C_LevelRecord>> C_Game::takeStoredRecords()
 {
     if (C_FileIO::appSuppPath.empty())
         return std::make_shared<std::vector<C_LevelRecord>>();
-    return std::make_shared<std::vector<C_LevelRecord>>(loadAndDeleteUsageFile(solutionPath()));
+    return std::make_shared<std::vector<C_LevelRecord>>(loadUsageFile(solutionPath()));
 }
 
 void C_Game::sendAllUsageData(std::shared_ptr<std::vector<C_LevelRecord>> records)
@@ -346,13 +418,15 @@ void C_Game::sendAllUsageData(std::shared_ptr<std::vector<C_LevelRecord>> record
         return;
     if (sendingAllowed())
     {
+        const std::string path = solutionPath();
         for (const C_LevelRecord& record : *records)
         {
             std::clog << "Attempting to send sols\n";
-            C_Network::sendUsageData(record);
+            uploadRecord(record, path);
         }
         return;
     }
+    // The records stay in the file for a later run; any that are not in it yet are put there.
     std::clog << "Not sending, so save back to file.\n";
     for (const C_LevelRecord& record : *records)
         g_Game.saveUsageData(record);
@@ -360,8 +434,8 @@ void C_Game::sendAllUsageData(std::shared_ptr<std::vector<C_LevelRecord>> record
 
 void C_Game::startWorkers()
 {
-    // The records of the last run are read and blanked here, on the main
-    // thread, so that a quick quit cannot blank what the exit flush writes.
+    // The records kept by earlier runs: they stay in the file until the server
+    // confirms each of them.
     std::shared_ptr<std::vector<C_LevelRecord>> stored = takeStoredRecords();
     if (sendingAllowed() && !stored->empty())
     {
@@ -375,15 +449,10 @@ void C_Game::startWorkers()
             std::clog << "Could not start a worker thread: " << e.what() << "\n";
         }
     }
-    if (stored)
-    {
-        // Not sent in this run: queued again at once, so the exit writes them back.
-        if (sendingAllowed())
-            for (const C_LevelRecord& record : *stored) // the sender could not start
-                saveUsageData(record);
-        else
-            sendAllUsageData(stored);
-    }
+    // Not sent in this run (no consent, or the sender could not start): they
+    // wait in the file for the next.
+    if (stored && !sendingAllowed())
+        sendAllUsageData(stored);
     if (checkUpdates.load(std::memory_order_relaxed) && prefsSaved.load(std::memory_order_relaxed))
     {
         try
@@ -468,12 +537,17 @@ C_ReplayResult replaySolution(const std::string& path)
 {
     C_ReplayResult result;
     std::clog << "Loading solution at " << path << "\n";
-    std::ifstream in(path.c_str(), std::ios::in | std::ios::binary);
-    if (!in)
+    // Read whole and bounded: a pipe or a device given as a replay file (the
+    // path may come from the command line) is refused, never read for ever.
+    std::string bytes, error;
+    if (readFileBounded(path, C_FileLimit::REPLAY, bytes, &error) != C_ReadResult::Ok)
     {
         std::clog << "File not found!\n";
+        if (!error.empty())
+            std::clog << error << "\n";
         return result;
     }
+    std::istringstream in(bytes);
     C_Board* board = g_Game.getBoardPtr();
     board->clear();
     bool wide = false;

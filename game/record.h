@@ -34,6 +34,10 @@ public:
 
     template <class Archive> void serialize(Archive& ar, const unsigned int version);
 
+    // The same attempt: every archived member alike (the seconds as far as the
+    // file keeps them). How a confirmed upload finds its record in the file.
+    bool sameAttempt(const C_LevelRecord& other) const;
+
     std::uint32_t level;
     bool userLevel;
     std::string name;
@@ -42,6 +46,9 @@ public:
     std::string solution;
     long double seconds;
     bool completed;
+    // Not archived: the record is in the "solution" file already, so a failed
+    // upload of it needs no second copy there.
+    bool stored = false;
 };
 
 // Multi-producer queue of records: the main thread, upload threads and the
@@ -66,15 +73,26 @@ private:
     Impl* impl;
 };
 
-// The "solution" file: a text archive of a list of records, moves scrambled.
-// Written to a temporary file and renamed, so an interrupted write keeps the
-// earlier file whole. Returns false (after its log line) when nothing was written.
+// The "solution" file: a text archive of a list of records, moves scrambled. It
+// holds every record not yet confirmed as sent; every change is made under a
+// lock ("solution.lock" beside it) by re-reading the file, so games running at
+// once keep each other's records, and written to a temporary file that
+// replaces the old one only once it is whole on the disk.
+
+// Replaces the file with the list. False (after its log line) when nothing was written.
 bool saveUsageFile(const std::string& path, std::vector<C_LevelRecord> records);
 
-// Reads the file, unscrambles the moves and rewrites it as an empty list.
-// A missing file gives an empty list; a damaged one is kept as it is for a
-// later look (nothing is blanked) and the records read completely are returned.
-std::vector<C_LevelRecord> loadAndDeleteUsageFile(const std::string& path);
+// Every record of the file, moves unscrambled and marked stored; the file stays
+// as it is. A missing file gives none. A damaged or oversized file is kept aside
+// (".bad") and the records read whole from it are written to a fresh file.
+std::vector<C_LevelRecord> loadUsageFile(const std::string& path);
+
+// Adds the records at the end of the file. False when they could not be written.
+bool addToUsageFile(const std::string& path, const std::vector<C_LevelRecord>& records);
+
+// Takes the first record of the same attempt out of the file (its upload was
+// confirmed). False when the file could not be written.
+bool removeFromUsageFile(const std::string& path, const C_LevelRecord& record);
 
 // How the replay of a solution file ended.
 struct C_ReplayResult

@@ -5,11 +5,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <boost/filesystem.hpp>
 
 #include "entities/entities.h"
 #include "framework/archive.h"
@@ -42,6 +43,13 @@ void C_FileIO::saveLevelState(std::string path)
         return;
 
     C_Board& board = g_Game.board;
+    // A board without its player (what a failed load can leave) is no game to
+    // keep, and must never replace a saved game that is one.
+    if (board.getPlayerPtr() == nullptr)
+    {
+        g_Game.showMessage("cantsave", 8);
+        return;
+    }
     const long double previousPlayTime = board.playTime;
     board.playTime = std::difftime(std::time(nullptr), board.getStartTime());
     std::string error;
@@ -82,13 +90,36 @@ void settleLoadedBoard(C_Board& board)
     all.erase(std::remove(all.begin(), all.end(), nullptr), all.end());
 }
 
+// A saved game is a text archive, which begins with its signature: the length
+// of the word, a blank and the word. A file that does not is something else (a
+// level text chosen in the open panel); one that does is never read as a level,
+// however damaged it is.
+bool isSavedGameArchive(const std::string& bytes)
+{
+    static const std::string signature = "22 serialization::archive";
+    const std::string::size_type start = bytes.find_first_not_of(" \t\r\n");
+    return start != std::string::npos && bytes.compare(start, signature.size(), signature) == 0;
+}
+
+// The board a save must give back: one with its player. The version gate reads
+// boards of old versions as empty, and an empty board must never be played,
+// nor saved over the file it came from.
+bool playable(C_Board& board, std::string& error)
+{
+    if (board.getPlayerPtr() != nullptr)
+        return true;
+    error = "the saved board holds no player (an old or foreign version)";
+    return false;
+}
+
 // A hand-edited archive can make the archive library itself write through a bad
 // pointer, and a board that reads back "whole" can still hold pieces no check
 // foresaw. So the first read, the settling and the release of the pieces run in
-// a child process: whatever it meets there ends the child, never the game. True
-// only when the child got through all of it; a child that could not be started
-// leaves the in-process checks to do what they can.
-bool trialReadSucceeds(const std::string& path, std::string& error)
+// a child process, on the very bytes the real read will use: whatever it meets
+// there ends the child, never the game. True only when the child got through
+// all of it; a child that could not be started leaves the in-process checks to
+// do what they can.
+bool trialReadSucceeds(const std::string& bytes, std::string& error)
 {
     std::cout.flush();
     std::clog.flush();
@@ -100,10 +131,9 @@ bool trialReadSucceeds(const std::string& path, std::string& error)
         // A file that sends the reader round in circles is as damaged as one that crashes it.
         alarm(20);
         int status = 1;
-        std::ifstream in(path.c_str(), std::ios::in | std::ios::binary);
         C_Board scratch;
         std::string ignored;
-        if (in.is_open() && readBoardArchive(in, scratch, &ignored))
+        if (readBoardArchive(bytes, scratch, &ignored))
         {
             settleLoadedBoard(scratch);
             scratch.clear();
@@ -127,6 +157,25 @@ bool trialReadSucceeds(const std::string& path, std::string& error)
         error = "the board data is damaged";
     return false;
 }
+
+// A file in the support folder's save folders that is no saved game (damaged,
+// cut short, of another version, zeroed by a power cut) is kept aside, so that
+// the next save of its level does not write over what it may still hold.
+// Files chosen elsewhere are the player's own and are left where they are.
+void keepDamagedSave(const std::string& path)
+{
+    if (C_FileIO::appSuppPath.empty())
+        return;
+    namespace fs = boost::filesystem;
+    boost::system::error_code ec;
+    const fs::path saves = fs::weakly_canonical(fs::absolute(C_FileIO::appSuppPath + "save"), ec);
+    const fs::path file = fs::weakly_canonical(fs::absolute(path), ec);
+    if (ec)
+        return;
+    const std::string prefix = saves.string() + "/";
+    if (file.string().compare(0, prefix.size(), prefix) == 0)
+        keepAside(path);
+}
 } // namespace
 
 bool C_FileIO::loadSavedLevel(std::string path)
@@ -136,32 +185,39 @@ bool C_FileIO::loadSavedLevel(std::string path)
     if (path.empty())
         path = getSavePath();
     std::clog << "Loading saved level at " << path << "\n";
-    std::ifstream in(path.c_str(), std::ios::in | std::ios::binary);
-    if (!in.is_open())
+    // The file is read once; every read below parses these same bytes.
+    std::string bytes, error;
+    const C_ReadResult read = readFileBounded(path, C_FileLimit::SAVED_GAME, bytes, &error);
+    if (read == C_ReadResult::Missing || read == C_ReadResult::Failed)
     {
         std::clog << "No save file found.\n";
         return false;
     }
-
-    // Read the whole file first where a damaged save cannot hurt (a child
-    // process, then a scratch board), so that it never touches the board in play;
-    // only then read it again into the played board.
-    std::string error;
-    bool ok = trialReadSucceeds(path, error);
-    if (ok)
-    {
-        C_Board scratch;
-        ok = readBoardArchive(in, scratch, &error);
-    }
     C_Board& board = g_Game.board;
-    if (ok)
+    bool archive = read == C_ReadResult::TooLarge;
+    bool ok = false;
+    if (read == C_ReadResult::Ok && !isSavedGameArchive(bytes))
+        error = "the file is not a saved game";
+    else if (read == C_ReadResult::Ok)
     {
-        in.clear();
-        in.seekg(0);
-        board.clear();
-        ok = readBoardArchive(in, board, &error);
+        archive = true;
+        // Read the whole file first where a damaged save cannot hurt (a child
+        // process, then a scratch board), so that it never touches the board in
+        // play; only then read it again into the played board.
+        ok = trialReadSucceeds(bytes, error);
+        if (ok)
+        {
+            C_Board scratch;
+            ok = readBoardArchive(bytes, scratch, &error) && playable(scratch, error);
+        }
+        if (ok)
+        {
+            board.clear();
+            ok = readBoardArchive(bytes, board, &error) && playable(board, error);
+            if (!ok)
+                board.clear();
+        }
     }
-    in.close();
     if (ok)
     {
         board.setStartTime(std::time(nullptr));
@@ -177,9 +233,18 @@ bool C_FileIO::loadSavedLevel(std::string path)
     }
 
     std::cout << "Error when de-serializing saved game: " << error << std::endl;
-    // A level text file chosen in the open panel is simply loaded.
-    if (loadLevel(path, *g_Game.getBoardPtr()))
-        return true;
+    if (read == C_ReadResult::Ok && !archive)
+    {
+        // A level text file chosen in the open panel is simply loaded. One that
+        // is no level either is found out on a board of its own, so the game in
+        // play goes on as it was.
+        C_Board trial;
+        if (loadLevelText(bytes, path, trial) && loadLevelText(bytes, path, *g_Game.getBoardPtr()))
+            return true;
+        g_Game.requestTileset(g_Game.getBoardPtr()->tileset);
+    }
+    if (read != C_ReadResult::NotRegular)
+        keepDamagedSave(path);
     std::cout << "Error when loading level: " << error << std::endl;
     g_Game.showMessage("cantload", 8);
     return false;

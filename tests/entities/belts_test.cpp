@@ -2,11 +2,7 @@
 // order, crossing and shoving a belt, launches and their ends, the pictures,
 // and saved belts and tiles.
 #include "tests/entities/piece_fixture.h"
-#include <cerrno>
-#include <functional>
-#include <iostream>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "tests/support/child.h"
 
 namespace
 {
@@ -248,32 +244,6 @@ TEST_F(BeltTest, ADeflectedBallLeavesTheLaunchLine)
     EXPECT_EQ(heard("fastforward.wav"), 1);
 }
 
-namespace
-{
-// Runs f in a child process that a watchdog ends after a few seconds, so that a
-// turn that never ends fails the test instead of hanging it. True when f
-// returned.
-bool endsInAChild(const std::function<void()>& f)
-{
-    std::cout.flush();
-    std::clog.flush();
-    const pid_t child = fork();
-    if (child == 0)
-    {
-        alarm(10);
-        f();
-        _exit(0);
-    }
-    if (child < 0)
-        return false;
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR)
-    {
-    }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-} // namespace
-
 TEST_F(BeltTest, ATileUnderABeamLeavesTheBeamAlone)
 {
     // A beam never reaches a tile by itself; a tile put under one (as a saved
@@ -282,7 +252,7 @@ TEST_F(BeltTest, ATileUnderABeamLeavesTheBeamAlone)
     ASSERT_EQ(upper(2, 0), EID_LASERBEAM) << rows();
     board().deleteEntity(board().getEntityPtrG(2, 0), true);
     ASSERT_TRUE(board().addEntity(2, 0, '}'));
-    ASSERT_TRUE(endsInAChild([&] { play("  "); }));
+    ASSERT_TRUE(runInChild([&] { play("  "); return 0; }) == 0);
     play("  ");
     for (int x = 1; x < 8; ++x)
         EXPECT_EQ(upper(x, 0), EID_LASERBEAM) << x << "\n" << rows();
@@ -298,7 +268,7 @@ TEST_F(BeltTest, AGroundPieceReplacedInAWideCellNoLongerActs)
     EXPECT_EQ(ground(2, 0), EID_ICE);
     EXPECT_TRUE(board().getEntities(EID_FASTFORWARD).empty());
     EXPECT_EQ(board().getEntities(EID_ICE).size(), 1u);
-    ASSERT_TRUE(endsInAChild([&] { play("  "); }));
+    ASSERT_TRUE(runInChild([&] { play("  "); return 0; }) == 0);
     play("  ");
     EXPECT_EQ(upper(2, 0), EID_LASERBEAM) << rows();
 

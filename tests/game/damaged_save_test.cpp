@@ -1,6 +1,7 @@
 // Damaged and hand-edited saved games: whatever was done to the file, loading it
-// ends in one of three ways, never in a crash: the board loads whole, the file is
-// read as a level text instead, or "cantload" is shown.
+// ends in one of two ways, never in a crash: the board loads whole with its
+// player, or "cantload" is shown, the board in play stays as it was and the file
+// is kept aside. A saved game is never read as a level text.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -112,6 +113,7 @@ protected:
     {
         SCOPED_TRACE(label);
         setUpPlayedBoard();
+        ASSERT_TRUE(fillBoard(played, ROWS));
         writeFile(path, text);
         g_Game.recorder.clear();
         C_System::clearShownMessageBoxes();
@@ -132,20 +134,26 @@ protected:
         if (!loaded)
         {
             EXPECT_EQ(shown, std::vector<std::string>{"cantload"});
-            // The level loader found no level in it and emptied the board: no
-            // half-read piece is left behind.
-            EXPECT_TRUE(board.getEntities().empty());
+            // Never read as a level text, and the board in play is as it was.
+            EXPECT_TRUE(C_System::shownMessageBoxes().empty());
+            EXPECT_EQ(boardRows(board), boardRows(played));
+            // Kept aside for a look, out of the way of the next save.
+            EXPECT_FALSE(fs::exists(path));
+            EXPECT_EQ(readFile(path + ".bad"), text);
+            fs::remove(path + ".bad");
         }
-        else if (!shown.empty())
+        else
         {
             EXPECT_EQ(shown, std::vector<std::string>{"gameloaded"});
+            ASSERT_NE(board.getPlayerPtr(), nullptr);
         }
-        ++outcomes[loaded ? (shown.empty() ? 1 : 0) : 2];
+        ++outcomes[loaded ? 0 : 1];
     }
+    C_Board played; // what the board in play looks like before each load
     std::string dir, savedSupport, path;
     std::uint32_t savedLevel = 0;
     unsigned savedState = 0;
-    int outcomes[3] = {0, 0, 0}; // loaded, read as a level, refused
+    int outcomes[2] = {0, 0}; // loaded, refused
 };
 } // namespace
 
@@ -192,7 +200,7 @@ TEST_F(DamagedSaveTest, HandEditedArchivesNeverCrashTheGame)
             return;
     }
     // Most edits must be refused; a sound save still loads afterwards.
-    EXPECT_GT(outcomes[2], 0);
+    EXPECT_GT(outcomes[1], 0);
     setUpPlayedBoard();
     writeFile(path, good);
     g_Game.recorder.clear();
@@ -215,5 +223,5 @@ TEST_F(DamagedSaveTest, AnUnknownClassNameIsRefused)
             break;
         }
     loadDamaged("unknown class name", join(all));
-    EXPECT_EQ(outcomes[2], 1);
+    EXPECT_EQ(outcomes[1], 1);
 }

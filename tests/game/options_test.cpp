@@ -2,10 +2,12 @@
 // migration after a version change, and the setters that rewrite the file.
 #include <gtest/gtest.h>
 
+#include "support/child.h"
 #include "support/files.h"
 
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <boost/filesystem.hpp>
@@ -145,25 +147,72 @@ TEST_F(OptionsTest, VersionNineHoldsOnlyTheFirstFiveMembers)
     EXPECT_EQ(g_Game.prevOptionsVersion, 9u);
 }
 
-TEST_F(OptionsTest, DamagedFilesKeepTheValuesAndTheFile)
+TEST_F(OptionsTest, DamagedFilesKeepTheValuesAndAreKeptAside)
 {
     const std::vector<std::string> damaged = {
         "", "garbage that is no archive", "22 serialization::archive 18 0 23 4", std::string("\0\xff\x01", 3)};
-    for (const auto& text : damaged)
+    for (size_t i = 0; i < damaged.size(); ++i)
     {
+        const std::string& text = damaged[i];
         writeFile(options(), text);
         g_Game.currentLevel = 3;
         g_Game.prevOptionsVersion = 23;
         g_Game.fileIO.loadGameOptions();
         EXPECT_EQ(g_Game.prevOptionsVersion, 23u) << text;
-        EXPECT_EQ(readFile(options() + ".bad"), text);
+        // Out of the way of the next write, and never over an earlier one.
+        EXPECT_FALSE(fs::exists(options())) << text;
+        EXPECT_EQ(readFile(options() + ".bad" + (i == 0 ? std::string() : "." + std::to_string(i))), text);
     }
     // With no file at all nothing changes and nothing is made.
-    fs::remove(options());
-    fs::remove(options() + ".bad");
     g_Game.fileIO.loadGameOptions();
     EXPECT_FALSE(fs::exists(options()));
-    EXPECT_FALSE(fs::exists(options() + ".bad"));
+    EXPECT_FALSE(fs::exists(options() + ".bad.4"));
+}
+
+TEST_F(OptionsTest, ATinyFileClaimingAHugeTextAsksForNoMemory)
+{
+    g_Game.localization = "en";
+    g_Game.completedLevels.clear();
+    g_Game.fileIO.saveGameOptions();
+    std::string text = readFile(options());
+    const std::string language = " 2 en ";
+    const auto at = text.find(language);
+    ASSERT_NE(at, std::string::npos) << text;
+    text.replace(at, language.size(), " 3000000000 en ");
+    EXPECT_LT(text.size(), 80u) << text;
+    writeFile(options(), text);
+
+    const long grown = peakMemoryGrowthMB([] { g_Game.fileIO.loadGameOptions(); });
+    EXPECT_GE(grown, 0);
+    EXPECT_LT(grown, 50) << "MB";
+    g_Game.prevOptionsVersion = 5;
+    g_Game.fileIO.loadGameOptions();
+    EXPECT_EQ(g_Game.prevOptionsVersion, 5u) << "not read whole";
+    EXPECT_EQ(readFile(options() + ".bad"), text);
+
+    // A file far larger than any options file is not read at all.
+    writeFile(options(), "");
+    ASSERT_EQ(truncate(options().c_str(), 64 << 20), 0);
+    EXPECT_LT(peakMemoryGrowthMB([] { g_Game.fileIO.loadGameOptions(); }), 20);
+    g_Game.fileIO.loadGameOptions();
+    EXPECT_TRUE(fs::exists(options() + ".bad.1"));
+}
+
+TEST_F(OptionsTest, APipeOrAFolderIsNoOptionsFile)
+{
+    ASSERT_EQ(mkfifo(options().c_str(), 0600), 0);
+    // Nobody writes into the pipe: a reader that opened it would wait for ever.
+    EXPECT_EQ(runInChild([] {
+                  g_Game.fileIO.loadGameOptions();
+                  return 0;
+              }),
+              0);
+    fs::remove(options());
+    fs::create_directory(options());
+    g_Game.prevOptionsVersion = 23;
+    g_Game.fileIO.loadGameOptions();
+    EXPECT_EQ(g_Game.prevOptionsVersion, 23u);
+    EXPECT_TRUE(fs::is_directory(options())) << "left where it is";
 }
 
 TEST_F(OptionsTest, AFailedWriteLeavesTheOldFileWhole)

@@ -6,9 +6,16 @@
 #include "support/files.h"
 
 #include <boost/filesystem.hpp>
+#include <chrono>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <thread>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "game/safefile.h"
+#include "support/child.h"
 
 namespace fs = boost::filesystem;
 
@@ -134,7 +141,7 @@ TEST(SaveQueue, ManyThreadsPushAtOnceAndNothingIsLost)
     }
 }
 
-TEST(SolutionFile, WriteReadBlankCycleKeepsEveryRecord)
+TEST(SolutionFile, RecordsComeBackWholeAndStayInTheFile)
 {
     TempDir dir;
     const std::string path = dir.file("solution");
@@ -147,37 +154,84 @@ TEST(SolutionFile, WriteReadBlankCycleKeepsEveryRecord)
     const std::string stored = readFile(path);
     EXPECT_EQ(stored.find("UUDL R"), std::string::npos);
     EXPECT_EQ(stored.find("RRRR"), std::string::npos);
-    EXPECT_FALSE(fs::exists(path + ".new"));
 
-    std::vector<C_LevelRecord> back = loadAndDeleteUsageFile(path);
-    ASSERT_EQ(back.size(), 3u);
-    for (std::size_t i = 0; i < 3; ++i)
+    for (int run = 0; run < 2; ++run)
     {
-        EXPECT_EQ(back[i].getLevel(), records[i].getLevel());
-        EXPECT_EQ(back[i].name, records[i].name);
-        EXPECT_EQ(back[i].author, records[i].author);
-        EXPECT_EQ(back[i].levelData, records[i].levelData);
-        EXPECT_EQ(back[i].solution, records[i].solution);
-        EXPECT_EQ(back[i].completed, records[i].completed);
-        EXPECT_EQ(back[i].seconds, records[i].seconds);
+        // Reading changes nothing: the records are in the file until they are sent.
+        std::vector<C_LevelRecord> back = loadUsageFile(path);
+        ASSERT_EQ(back.size(), 3u);
+        for (std::size_t i = 0; i < 3; ++i)
+        {
+            EXPECT_TRUE(back[i].sameAttempt(records[i])) << i;
+            EXPECT_EQ(back[i].solution, records[i].solution);
+            EXPECT_EQ(back[i].seconds, records[i].seconds);
+            EXPECT_TRUE(back[i].stored);
+        }
+        EXPECT_EQ(readFile(path), stored);
     }
-    // The file is now an empty list, still readable.
-    EXPECT_TRUE(fs::exists(path));
-    EXPECT_TRUE(loadAndDeleteUsageFile(path).empty());
-    EXPECT_TRUE(fs::exists(path));
+    // No temporary file is left beside it.
+    for (fs::directory_iterator it(dir.path), end; it != end; ++it)
+        EXPECT_EQ(it->path().filename().string().find(".new"), std::string::npos) << it->path();
 }
 
-TEST(SolutionFile, MissingFileGivesNothing)
+TEST(SolutionFile, AddingAndTakingOutKeepTheRest)
 {
     TempDir dir;
+    const std::string path = dir.file("solution");
     testing::internal::CaptureStderr();
-    EXPECT_TRUE(loadAndDeleteUsageFile(dir.file("solution")).empty());
-    const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find("File not found.\n"), std::string::npos);
-    EXPECT_FALSE(fs::exists(dir.file("solution")));
+    EXPECT_TRUE(loadUsageFile(path).empty()); // no file yet
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("File not found.\n"), std::string::npos);
+    EXPECT_FALSE(fs::exists(path));
+
+    ASSERT_TRUE(addToUsageFile(path, {sample("UU", 1), sample("DD", 2)}));
+    ASSERT_TRUE(addToUsageFile(path, {sample("LL", 3)}));
+    C_LevelRecord sent = sample("DD", 2);
+    ASSERT_TRUE(removeFromUsageFile(path, sent));
+    std::vector<C_LevelRecord> left = loadUsageFile(path);
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_EQ(left[0].solution, "UU");
+    EXPECT_EQ(left[1].solution, "LL");
+    // Another attempt with other moves, or another time, is another record.
+    C_LevelRecord other = sample("UU", 1);
+    other.seconds = 13;
+    EXPECT_TRUE(removeFromUsageFile(path, other));
+    EXPECT_EQ(loadUsageFile(path).size(), 2u);
 }
 
-TEST(SolutionFile, DamagedFileHandsOnWholeRecordsAndIsKeptAside)
+TEST(SolutionFile, TwoGamesAddingAtOnceKeepEachOthersRecords)
+{
+    // Every change re-reads the file under the lock: without it, one game's
+    // write would replace the other's records.
+    TempDir dir;
+    const std::string path = dir.file("solution");
+    const std::uint32_t each = 15;
+    auto addMany = [&](std::uint32_t first) {
+        bool ok = true;
+        for (std::uint32_t i = 0; i < each; ++i)
+            ok = addToUsageFile(path, {sample("UD", first + i)}) && ok;
+        return ok;
+    };
+    testing::internal::CaptureStderr();
+    const pid_t other = fork();
+    if (other == 0)
+        _exit(addMany(1000) ? 0 : 1);
+    std::thread sameGame([&] { EXPECT_TRUE(addMany(2000)); });
+    EXPECT_TRUE(addMany(3000));
+    sameGame.join();
+    int status = 1;
+    waitpid(other, &status, 0);
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    std::vector<C_LevelRecord> all = loadUsageFile(path);
+    ASSERT_EQ(all.size(), 3 * each);
+    std::set<std::uint32_t> levels;
+    for (const C_LevelRecord& r : all)
+        levels.insert(r.getLevel());
+    EXPECT_EQ(levels.size(), 3 * each);
+}
+
+TEST(SolutionFile, ADamagedFileIsKeptAsideAndItsWholeRecordsKept)
 {
     TempDir dir;
     const std::string path = dir.file("solution");
@@ -187,55 +241,77 @@ TEST(SolutionFile, DamagedFileHandsOnWholeRecordsAndIsKeptAside)
     const std::string::size_type secondMoves = whole.rfind(" 4 ");
     ASSERT_NE(secondMoves, std::string::npos);
     const std::string cut = whole.substr(0, secondMoves);
-    {
-        std::ofstream out(path.c_str(), std::ios::trunc);
-        out << cut;
-    }
+    writeFile(path, cut);
     testing::internal::CaptureStderr();
-    std::vector<C_LevelRecord> back = loadAndDeleteUsageFile(path);
+    std::vector<C_LevelRecord> back = loadUsageFile(path);
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("Error when de-serializing solution: "), std::string::npos);
     ASSERT_EQ(back.size(), 1u);
     EXPECT_EQ(back[0].solution, "UUDD"); // unscrambled, like every record handed on
-    // Nothing the damaged file held is destroyed by the next write.
-    EXPECT_FALSE(fs::exists(path));
-    ASSERT_TRUE(fs::exists(path + ".bad"));
+    // The damaged file is kept as it was, and the record read whole is in a fresh file.
     EXPECT_EQ(readFile(path + ".bad"), cut);
+    ASSERT_EQ(loadUsageFile(path).size(), 1u);
 
     // A second damaged file does not replace the first one kept aside.
-    {
-        std::ofstream out(path.c_str(), std::ios::trunc);
-        out << "garbage";
-    }
-    EXPECT_TRUE(loadAndDeleteUsageFile(path).empty());
+    writeFile(path, "garbage");
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(addToUsageFile(path, {sample("RR", 5)}));
+    testing::internal::GetCapturedStderr();
     EXPECT_EQ(readFile(path + ".bad"), cut);
-    EXPECT_EQ(readFile(path + ".bad1"), "garbage");
+    EXPECT_EQ(readFile(path + ".bad.1"), "garbage");
+    ASSERT_EQ(loadUsageFile(path).size(), 1u);
 }
 
-TEST(SolutionFile, HostileCountDoesNotAllocateUpFront)
+TEST(SolutionFile, NoLengthInTheFileCanAskForGigabytes)
 {
     TempDir dir;
     const std::string path = dir.file("solution");
-    ASSERT_TRUE(saveUsageFile(path, {}));
-    std::string text = readFile(path);
-    // The empty list ends in its count and the item version: claim a huge count.
-    const std::string::size_type at = text.rfind(" 0 ");
-    ASSERT_NE(at, std::string::npos);
-    text.replace(at, 3, " 4000000000000 ");
+    ASSERT_TRUE(saveUsageFile(path, {sample("UD", 1)}));
+    const std::string good = readFile(path);
+    // The list's count, and the length of the record's name ("6 Cellar").
+    std::string count = good, name = good;
+    const std::string::size_type listCount = count.find(" 0 0 1 ") + 5;
+    ASSERT_EQ(count.substr(listCount, 2), "1 ") << good;
+    count.replace(listCount, 1, "4000000000000");
+    const std::string::size_type nameLength = name.find(" 6 Cellar");
+    ASSERT_NE(nameLength, std::string::npos) << good;
+    name.replace(nameLength, 2, " 3000000000");
+    const struct
     {
-        std::ofstream out(path.c_str(), std::ios::trunc);
-        out << text;
+        const char* what;
+        std::string text;
+    } cases[] = {{"a count of four million millions", count}, {"a name of three thousand million bytes", name}};
+    for (const auto& c : cases)
+    {
+        writeFile(path, c.text);
+        testing::internal::CaptureStderr();
+        const long grown = peakMemoryGrowthMB([&] { loadUsageFile(path); });
+        testing::internal::GetCapturedStderr();
+        EXPECT_GE(grown, 0) << c.what;
+        EXPECT_LT(grown, 50) << c.what;
+        // The same read here: refused as damaged and kept aside.
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(loadUsageFile(path).empty()) << c.what;
+        testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(fs::exists(path + ".bad")) << c.what;
+        fs::remove(path + ".bad");
     }
+    // A file larger than any the game writes is refused before it is read.
+    writeFile(path, "");
+    ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(C_FileLimit::RECORDS) + 1), 0);
     testing::internal::CaptureStderr();
-    EXPECT_TRUE(loadAndDeleteUsageFile(path).empty());
+    EXPECT_TRUE(loadUsageFile(path).empty());
     testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(fs::exists(path + ".bad"));
 }
 
 TEST(SolutionFile, UnwritableFolderReportsFailure)
 {
     testing::internal::CaptureStderr();
     EXPECT_FALSE(saveUsageFile("/nonexistent-folder-mirvok/solution", {sample("U")}));
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("File not found.\n"), std::string::npos);
+    EXPECT_FALSE(addToUsageFile("/nonexistent-folder-mirvok/solution", {sample("U")}));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Error when serializing solution: cannot create"),
+              std::string::npos);
 }
 
 // ---------------------------------------------------------------- the controller's side
@@ -262,15 +338,24 @@ protected:
         g_Game.board.clear();
         g_Game.board.setLevelName("Cellar");
         g_Game.board.levelData = kNarrowRow + "\n";
+        testing::internal::CaptureStderr();
     }
     void TearDown() override
     {
+        testing::internal::GetCapturedStderr();
         C_FileIO::appSuppPath = oldSupport;
         C_Game::sendUsage = oldFlags[0];
         C_Game::prefsSaved = oldFlags[1];
         C_Network::setServer(oldHost, oldPort);
         g_Game.saveQueue->popAll();
         g_Game.board.clear();
+    }
+    // What was logged since the last call.
+    std::string log()
+    {
+        const std::string text = testing::internal::GetCapturedStderr();
+        testing::internal::CaptureStderr();
+        return text;
     }
     void consent(bool prefsSaved, bool sendUsage)
     {
@@ -283,6 +368,25 @@ protected:
         g_Game.board.solution = moves;
         g_Game.sendUsageData();
     }
+    std::string file() const { return dir.file("solution"); }
+    std::vector<std::string> storedMoves()
+    {
+        std::vector<std::string> moves;
+        for (const C_LevelRecord& r : loadUsageFile(file()))
+            moves.push_back(r.solution);
+        return moves;
+    }
+    // Uploads run on threads of their own and leave the file once confirmed.
+    bool fileEmptiesSoon()
+    {
+        for (int i = 0; i < 200; ++i)
+        {
+            if (storedMoves().empty())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
 
     TempDir dir;
     std::string oldSupport;
@@ -292,41 +396,59 @@ protected:
 };
 } // namespace
 
-TEST_F(RecordFlowTest, AttemptsAreQueuedOnlyBeforeThePreferencesAreConfirmed)
+TEST_F(RecordFlowTest, AttemptsAreKeptOnlyBeforeThePreferencesAreConfirmed)
 {
-    // Never confirmed: kept whatever the sending switch says.
+    // Never confirmed: kept whatever the sending switch says, in the file at once.
     consent(false, true);
     attempt("UUR");
     consent(false, false);
     attempt("D");
     attempt(""); // no move made: nothing at all
-    std::vector<C_LevelRecord> queued = g_Game.saveQueue->popAll();
-    ASSERT_EQ(queued.size(), 2u);
-    EXPECT_EQ(queued[0].solution, "UUR");
-    EXPECT_EQ(queued[1].solution, "D");
-    EXPECT_EQ(queued[0].name, "Cellar");
+    EXPECT_EQ(storedMoves(), (std::vector<std::string>{"UUR", "D"}));
+    EXPECT_TRUE(g_Game.saveQueue->popAll().empty()) << "nothing waits in memory only";
 
     // Confirmed with sending off: dropped.
     consent(true, false);
     attempt("LL");
-    EXPECT_TRUE(g_Game.saveQueue->popAll().empty());
+    EXPECT_EQ(storedMoves().size(), 2u);
 }
 
-TEST_F(RecordFlowTest, ConfirmedSendingUploadsOnItsOwnThread)
+TEST_F(RecordFlowTest, AnUploadKeepsItsRecordInTheFileUntilTheServerHasIt)
 {
     LoopbackServer server("HTTP/1.0 200 OK\r\n\r\n");
     C_Network::setServer("127.0.0.1", server.port());
     consent(true, true);
     const std::size_t threadsBefore = g_Game.threads.size();
-    testing::internal::CaptureStderr();
     attempt("RRD ");
     std::vector<std::string> got = server.waitForRequests(1);
     EXPECT_TRUE(server.waitForAnswers(1));
-    testing::internal::GetCapturedStderr();
     ASSERT_EQ(got.size(), 1u);
     EXPECT_NE(got[0].find("&level=1&user=no&complete=no"), std::string::npos);
     EXPECT_NE(got[0].find("\nRRD \n"), std::string::npos); // moves go out unscrambled
     EXPECT_EQ(g_Game.threads.size(), threadsBefore + 1);
+    EXPECT_TRUE(fileEmptiesSoon());
+    EXPECT_TRUE(g_Game.saveQueue->popAll().empty());
+}
+
+TEST_F(RecordFlowTest, AnUploadOnItsWayIsInTheFileAndAFailureAddsNoCopy)
+{
+    LoopbackServer silent("", LoopbackServer::Silent);
+    C_Network::setServer("127.0.0.1", silent.port());
+    consent(true, true);
+    attempt("LDR");
+    ASSERT_EQ(silent.waitForRequests(1).size(), 1u);
+    // The server has the request and has not answered: a kill now loses nothing.
+    EXPECT_EQ(storedMoves(), std::vector<std::string>{"LDR"});
+
+    // That record's upload failing (as this one will) leaves the one copy there is.
+    LoopbackServer refusing("HTTP/1.0 500 Internal Server Error\r\n\r\n");
+    C_Network::setServer("127.0.0.1", refusing.port());
+    const std::vector<C_LevelRecord> kept = loadUsageFile(file());
+    ASSERT_EQ(kept.size(), 1u);
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(C_Network::sendUsageData(kept[0]));
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("Error sending"), std::string::npos);
+    EXPECT_EQ(storedMoves(), std::vector<std::string>{"LDR"});
     EXPECT_TRUE(g_Game.saveQueue->popAll().empty());
 }
 
@@ -336,35 +458,35 @@ TEST_F(RecordFlowTest, UnconfirmedRecordsTravelFromRunToRun)
     attempt("UU");
     attempt("DD");
     attempt("L R");
-    testing::internal::CaptureStderr();
-    g_Game.flushSaveQueue(); // exit
-    std::string stored = dir.read("solution");
-    EXPECT_EQ(stored.find("L R"), std::string::npos);
+    g_Game.flushSaveQueue(); // exit: nothing was waiting in memory
+    const std::string stored = dir.read("solution");
+    EXPECT_EQ(stored.find("L R"), std::string::npos) << "scrambled";
 
-    // Next start: read and blanked on the main thread, then handed to the sender.
+    // Next start (or a start after a kill): read, and left in the file.
     std::shared_ptr<std::vector<C_LevelRecord>> records = g_Game.takeStoredRecords();
     ASSERT_EQ(records->size(), 3u);
     EXPECT_EQ((*records)[2].solution, "L R");
-    EXPECT_TRUE(loadAndDeleteUsageFile(C_FileIO::appSuppPath + "solution").empty());
     C_Game::sendAllUsageData(records);
-    const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find("Not sending, so save back to file.\n"), std::string::npos);
-    EXPECT_EQ(log.find("Attempting to send sols"), std::string::npos);
-
-    // Queued again, so the next exit writes them back.
-    std::vector<C_LevelRecord> again = g_Game.saveQueue->popAll();
-    ASSERT_EQ(again.size(), 3u);
-    EXPECT_EQ(again[0].solution, "UU");
-    EXPECT_EQ(again[1].solution, "DD");
+    const std::string text = log();
+    EXPECT_NE(text.find("Not sending, so save back to file.\n"), std::string::npos);
+    EXPECT_EQ(text.find("Attempting to send sols"), std::string::npos);
+    EXPECT_EQ(storedMoves(), (std::vector<std::string>{"UU", "DD", "L R"})) << "each once";
+    EXPECT_TRUE(g_Game.saveQueue->popAll().empty());
 }
 
-TEST_F(RecordFlowTest, EmptyQueueStillRewritesTheFile)
+TEST_F(RecordFlowTest, WhatCouldNotBeWrittenWaitsForTheExit)
 {
-    ASSERT_TRUE(saveUsageFile(C_FileIO::appSuppPath + "solution", {sample("UD")}));
-    testing::internal::CaptureStderr();
+    // No support folder at the time of the attempt: held in memory.
+    C_FileIO::appSuppPath = "";
+    consent(false, false);
+    attempt("UR");
+    C_FileIO::appSuppPath = dir.path.string() + "/";
+    ASSERT_TRUE(saveUsageFile(file(), {sample("DL")}));
     g_Game.flushSaveQueue();
-    testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(loadAndDeleteUsageFile(C_FileIO::appSuppPath + "solution").empty());
+    EXPECT_EQ(storedMoves(), (std::vector<std::string>{"DL", "UR"}));
+    // An exit with nothing waiting leaves the file as it is.
+    g_Game.flushSaveQueue();
+    EXPECT_EQ(storedMoves().size(), 2u);
 }
 
 TEST_F(RecordFlowTest, ConfirmedStartSendsStoredRecordsOneAfterTheOther)
@@ -372,51 +494,47 @@ TEST_F(RecordFlowTest, ConfirmedStartSendsStoredRecordsOneAfterTheOther)
     LoopbackServer server("HTTP/1.0 200 OK\r\n\r\n");
     C_Network::setServer("127.0.0.1", server.port());
     consent(true, true);
-    auto records = std::make_shared<std::vector<C_LevelRecord>>(
-        std::vector<C_LevelRecord>{sample("UU", 5), sample("RR", 6)});
-    testing::internal::CaptureStderr();
+    ASSERT_TRUE(saveUsageFile(file(), {sample("UU", 5), sample("RR", 6)}));
+    std::shared_ptr<std::vector<C_LevelRecord>> records = g_Game.takeStoredRecords();
+    log();
     C_Game::sendAllUsageData(records);
-    const std::string log = testing::internal::GetCapturedStderr();
     // Each send is logged before it starts and has ended before the next.
     const std::string one = "Attempting to send sols\n/mirvok/data.php?version=23&level=5&user=no&complete=yes\n"
                             "Sent successfully.\n";
     const std::string two = "Attempting to send sols\n/mirvok/data.php?version=23&level=6&user=no&complete=yes\n"
                             "Sent successfully.\n";
-    EXPECT_EQ(log, one + two);
+    EXPECT_EQ(log(), one + two);
     EXPECT_EQ(server.waitForRequests(2).size(), 2u);
+    EXPECT_TRUE(storedMoves().empty()) << "both confirmed, so both left the file";
     EXPECT_TRUE(g_Game.saveQueue->popAll().empty());
 }
 
 TEST_F(RecordFlowTest, StartWithoutConsentStartsNoWorker)
 {
-    ASSERT_TRUE(saveUsageFile(C_FileIO::appSuppPath + "solution", {sample("UU", 1), sample("DD", 2)}));
+    ASSERT_TRUE(saveUsageFile(file(), {sample("UU", 1), sample("DD", 2)}));
     C_Game::checkUpdates = true;
     consent(false, true);
     const std::size_t threadsBefore = g_Game.threads.size();
     g_Game.updateThread.reset();
-    testing::internal::CaptureStderr();
     g_Game.startWorkers();
-    const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_EQ(g_Game.threads.size(), threadsBefore);
     EXPECT_FALSE(g_Game.updateThread);
-    EXPECT_NE(log.find("Not sending, so save back to file.\n"), std::string::npos);
-    EXPECT_EQ(g_Game.saveQueue->popAll().size(), 2u); // back in the queue for the exit
-    EXPECT_TRUE(loadAndDeleteUsageFile(C_FileIO::appSuppPath + "solution").empty());
+    EXPECT_NE(log().find("Not sending, so save back to file.\n"), std::string::npos);
+    EXPECT_EQ(storedMoves(), (std::vector<std::string>{"UU", "DD"})) << "still in the file, once";
+    EXPECT_TRUE(g_Game.saveQueue->popAll().empty());
 }
 
 TEST_F(RecordFlowTest, StartWithConsentSendsAndChecksOnWorkers)
 {
     LoopbackServer server("HTTP/1.0 200 OK\r\n\r\n");
     C_Network::setServer("127.0.0.1", server.port());
-    ASSERT_TRUE(saveUsageFile(C_FileIO::appSuppPath + "solution", {sample("UU", 1), sample("DD", 2)}));
+    ASSERT_TRUE(saveUsageFile(file(), {sample("UU", 1), sample("DD", 2)}));
     C_Game::checkUpdates = true;
     consent(true, true);
     const std::size_t threadsBefore = g_Game.threads.size();
-    testing::internal::CaptureStderr();
     g_Game.startWorkers();
     std::vector<std::string> got = server.waitForRequests(3);
     EXPECT_TRUE(server.waitForAnswers(3));
-    testing::internal::GetCapturedStderr();
     EXPECT_EQ(g_Game.threads.size(), threadsBefore + 1);
     EXPECT_TRUE(g_Game.updateThread);
     ASSERT_EQ(got.size(), 3u);
@@ -428,5 +546,6 @@ TEST_F(RecordFlowTest, StartWithConsentSendsAndChecksOnWorkers)
     }
     EXPECT_EQ(uploads, 2);
     EXPECT_EQ(checks, 1);
+    EXPECT_TRUE(fileEmptiesSoon());
     g_Game.updateThread.reset();
 }

@@ -9,6 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "support/child.h"
 
 namespace
 {
@@ -115,6 +119,27 @@ TEST_F(ReplayTest, NoPlayerAndMissingFile)
     testing::internal::CaptureStderr();
     EXPECT_EQ(replaySolution(dir.path + "nothing-here").outcome, C_ReplayResult::NotFound);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("File not found!\n"), std::string::npos);
+}
+
+TEST_F(ReplayTest, OnlyAPlainFileOfASaneSizeIsReplayed)
+{
+    // A pipe nobody writes into would hold the reader for ever, /dev/zero would
+    // grow its first line without end: both are refused at once, in a child
+    // with a watchdog so that a reader that blocks fails instead of hanging.
+    ASSERT_EQ(mkfifo((dir.path + "pipe").c_str(), 0600), 0);
+    dir.mkdir("folder");
+    const std::string big = dir.write("big", level("Big", kCorridor, ""));
+    ASSERT_EQ(truncate(big.c_str(), 64 << 20), 0);
+    for (const std::string& path : {dir.path + "pipe", dir.path + "folder", std::string("/dev/zero"), big})
+    {
+        const int outcome = runInChild([&] {
+            testing::internal::CaptureStderr();
+            const C_ReplayResult r = replaySolution(path);
+            const bool said = testing::internal::GetCapturedStderr().find("File not found!\n") != std::string::npos;
+            return r.outcome == C_ReplayResult::NotFound && said ? 0 : 1;
+        });
+        EXPECT_EQ(outcome, 0) << path;
+    }
 }
 
 TEST_F(ReplayTest, UploadBodyReplaysAsASolutionFile)

@@ -3,11 +3,13 @@
 // play, and a level text file chosen in the open panel is simply loaded.
 #include <gtest/gtest.h>
 
+#include "support/child.h"
 #include "support/files.h"
 
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <boost/filesystem.hpp>
@@ -148,28 +150,99 @@ TEST_F(SaveGameTest, NoSaveFileLeavesTheBoardAlone)
     EXPECT_TRUE(messages().empty());
 }
 
-TEST_F(SaveGameTest, ADamagedSaveFallsBackToTheLevelLoader)
+TEST_F(SaveGameTest, ADamagedSaveIsNeverReadAsALevelNorSavedOver)
 {
     const std::string path = dir + "/save/level3";
     g_Game.saveLevelState();
-    std::string good = readFile(path);
-    // Read as a level file, a cut archive could still hold a player character
-    // somewhere in its board block; without one the fall-back must fail too.
-    good.erase(std::remove(good.begin(), good.end(), '@'), good.end());
-    const std::vector<std::string> damaged = {"", "no archive at all", good.substr(0, good.size() / 2),
-                                              good.substr(0, 40) + "\xff\xfe garbage"};
-    for (const auto& text : damaged)
+    const std::string good = readFile(path);
+    // The words of the archive: its signature, the library's version, the board's class version.
+    std::istringstream words(good);
+    std::string length, signature, library, tracking, boardVersion;
+    words >> length >> signature >> library >> tracking >> boardVersion;
+    ASSERT_EQ(signature, "serialization::archive");
+    ASSERT_EQ(boardVersion, "23") << good.substr(0, 60);
+    const std::string::size_type versionAt = good.find(" 23", good.find(signature));
+    std::string old = good, newer = good;
+    old.replace(versionAt, 3, " 20"); // the version gate reads it as an empty board
+    newer.replace(good.find(" " + library + " "), library.size() + 2, " 99 ");
+    const struct
+    {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        // Cut short: the layout text it holds ("@" and all) must not come back as a level.
+        {"cut short", good.substr(0, good.size() / 2)},
+        {"garbage after the header", good.substr(0, 40) + "\xff\xfe garbage"},
+        {"written by a newer library", newer},
+        {"of an old board version", old},
+    };
+    const std::vector<std::string> before = boardRows(g_Game.board);
+    int kept = 0;
+    for (const auto& c : cases)
+    {
+        writeFile(path, c.text);
+        g_Game.recorder.clear();
+        C_System::clearShownMessageBoxes();
+        EXPECT_FALSE(g_Game.loadSavedLevel()) << c.what;
+        EXPECT_EQ(messages(), std::vector<std::string>{"cantload"}) << c.what;
+        EXPECT_TRUE(C_System::shownMessageBoxes().empty()) << c.what << ": not tried as a level";
+        EXPECT_EQ(boardRows(g_Game.board), before) << c.what << ": the board in play is untouched";
+        ASSERT_NE(g_Game.board.getPlayerPtr(), nullptr);
+        // Kept aside, each under a name of its own, so the next save writes a fresh file.
+        EXPECT_FALSE(fs::exists(path)) << c.what;
+        const std::string aside = path + ".bad" + (kept == 0 ? std::string() : "." + std::to_string(kept));
+        EXPECT_EQ(readFile(aside), c.text) << c.what;
+        ++kept;
+    }
+    g_Game.saveLevelState();
+    EXPECT_EQ(readFile(path + ".bad"), cases[0].text);
+    EXPECT_TRUE(g_Game.loadSavedLevel());
+}
+
+TEST_F(SaveGameTest, AFileThatIsNoSaveIsTriedAsALevelAndTheGameGoesOn)
+{
+    const std::string path = dir + "/save/level3";
+    const std::vector<std::string> before = boardRows(g_Game.board);
+    for (const std::string& text : {std::string(), std::string("no archive at all"), std::string(600, '\0')})
     {
         writeFile(path, text);
         g_Game.recorder.clear();
         C_System::clearShownMessageBoxes();
         EXPECT_FALSE(g_Game.loadSavedLevel());
         EXPECT_EQ(messages(), std::vector<std::string>{"cantload"});
-        // The file has no player as a level either: the loader says so.
+        // No level either: the loader says so, and the board in play stays.
         ASSERT_EQ(C_System::shownMessageBoxes().size(), 1u);
         EXPECT_EQ(C_System::shownMessageBoxes()[0].first, "Level design error");
-        EXPECT_EQ(g_Game.board.getPlayerPtr(), nullptr);
+        EXPECT_EQ(boardRows(g_Game.board), before);
+        fs::remove(path + ".bad");
     }
+    // A board without its player is never written over a save.
+    g_Game.saveLevelState();
+    ASSERT_TRUE(fs::exists(path));
+    const std::string save = readFile(path);
+    g_Game.board.clear();
+    g_Game.recorder.clear();
+    g_Game.saveLevelState();
+    EXPECT_EQ(messages(), std::vector<std::string>{"cantsave"});
+    EXPECT_EQ(readFile(path), save);
+}
+
+TEST_F(SaveGameTest, APipeOrAFolderChosenAsASaveIsRefused)
+{
+    const std::string fifo = dir + "/chosen-pipe";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_directories(dir + "/chosen-folder");
+    for (const std::string& path : {fifo, dir + "/chosen-folder", std::string("/dev/zero")})
+    {
+        // Nobody writes into the pipe: opening it to read would wait for ever.
+        const int shown = runInChild([&] {
+            g_Game.recorder.clear();
+            const bool loaded = g_Game.fileIO.loadSavedLevel(path);
+            return !loaded && messages() == std::vector<std::string>{"cantload"} ? 0 : 1;
+        });
+        EXPECT_EQ(shown, 0) << path;
+    }
+    EXPECT_TRUE(fs::exists(fifo)) << "nothing is moved aside that is no file";
 }
 
 TEST_F(SaveGameTest, ALevelTextFileIsLoadedAsALevel)

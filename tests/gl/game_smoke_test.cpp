@@ -299,14 +299,14 @@ TEST_F(GameSmoke, AWholeGameFromTheMainMenuToQuit)
     keys({"m", "q"}, 1500);
 
     EXPECT_EQ(finish(), 0);
-    // The attempts recorded on the way were written at the quit.
+    // The attempts recorded on the way were kept in the record file as they were made.
     EXPECT_TRUE(fs::exists(support / "mirvok" / "solution"));
     std::ifstream log((root / "game.log").string());
     std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("g_Game.cleanUp() starting"), std::string::npos) << text;
 }
 
-TEST_F(GameSmoke, AnInterruptOnAnyScreenEndsTheGameAndWritesTheRecords)
+TEST_F(GameSmoke, AnInterruptOnAnyScreenEndsTheGameAndWritesTheOptions)
 {
     start();
     ASSERT_FALSE(window.empty()) << "no game window";
@@ -316,6 +316,7 @@ TEST_F(GameSmoke, AnInterruptOnAnyScreenEndsTheGameAndWritesTheRecords)
     // SDL turns the interrupt into the same quit event as the window's close button.
     kill(pid, SIGINT);
     EXPECT_EQ(finish(), 0);
-    EXPECT_TRUE(fs::exists(support / "mirvok" / "solution"));
     EXPECT_TRUE(fs::exists(support / "mirvok" / "options"));
+    // No attempt was made, so there is no record to keep.
+    EXPECT_FALSE(fs::exists(support / "mirvok" / "solution"));
 }
