@@ -196,7 +196,7 @@ public:
         else
         {
             std::vector<C_LevelRecord> read;
-            const std::string recordLog = logged([&] { read = loadAndDeleteUsageFile(copy); });
+            const std::string recordLog = logged([&] { read = loadUsageFile(copy); });
             if (recordLog.find("Error") != std::string::npos)
                 problems.push_back("the record file does not read back: " + recordLog);
             if (read.size() < records)
@@ -219,7 +219,8 @@ public:
         for (const std::string& f : C_System::getFilesInDirectoryRecursive(support, false))
         {
             const std::string rel = f.substr(support.size());
-            if (rel.compare(0, 7, "levels/") != 0 && rel != "options" && rel != "solution" && rel != "save/level1")
+            if (rel.compare(0, 7, "levels/") != 0 && rel != "options" && rel != "solution" && rel != "solution.lock" &&
+                rel != "save/level1")
                 problems.push_back(rel + " was left behind");
         }
         for (const char* damage : {"Error when de", "damaged", ".bad"})

@@ -291,11 +291,11 @@ void recordFile(const std::uint8_t* data, std::size_t size)
 {
     setUp();
     const std::string path = writeInput("solution", data, size);
-    const std::vector<C_LevelRecord> records = loadAndDeleteUsageFile(path);
-    // The records read are what the next exit writes back.
+    const std::vector<C_LevelRecord> records = loadUsageFile(path);
+    // The records read are written back whole.
     if (!saveUsageFile(path, records))
         fail("the records read from this file could not be written back");
-    const std::vector<C_LevelRecord> again = loadAndDeleteUsageFile(path);
+    const std::vector<C_LevelRecord> again = loadUsageFile(path);
     if (again.size() != records.size())
         fail("the records written after reading this file read back as " + std::to_string(again.size()) +
              " instead of " + std::to_string(records.size()));
