@@ -1,5 +1,4 @@
-#ifndef TESTS_SUPPORT_CHILD_H
-#define TESTS_SUPPORT_CHILD_H
+#pragma once
 
 // Running a piece of a test in a child process: a watchdog there ends a call
 // that would never return (so the test fails instead of hanging), and the
@@ -58,5 +57,3 @@ inline long peakMemoryGrowthMB(const std::function<void()>& f, unsigned seconds 
     close(fds[0]);
     return grown;
 }
-
-#endif
