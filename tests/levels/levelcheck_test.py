@@ -67,6 +67,8 @@ class Verdicts(unittest.TestCase):
         past = {"status": "limit"}
         self.assertEqual(verdict(past, solved(30), False)[0], "unproven")
         self.assertEqual(verdict(past, {"status": "unsolvable"}, False)[0], "matters")
+        # Nothing is learnt from a level that cannot be solved at all.
+        self.assertEqual(verdict({"status": "unsolvable"}, {"status": "unsolvable"}, False)[0], "unproven")
 
 
 class PiecesTried(unittest.TestCase):
@@ -95,14 +97,15 @@ class PiecesTried(unittest.TestCase):
 
 class BoardShare(unittest.TestCase):
     def test_the_players_area_and_its_box(self):
-        level = tiny_level(["xxxxxxxxxx",
+        level = tiny_level(["xxxxxxxx x",
                             "x@  x   Hx",
                             "x   x   xx",
                             "xxxxxxxxxx",
                             "x  sealedx",
                             "xxxxxxxxxx"], ["{u(5,2)}"])
         open_, box = level.share()
-        self.assertAlmostEqual(open_ * 768, 14)  # the lever's block opens the right room
+        # The lever's block opens the right room; the stairs lead nowhere further.
+        self.assertAlmostEqual(open_ * 768, 14)
         self.assertAlmostEqual(box * 768, 16)
 
 

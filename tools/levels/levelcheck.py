@@ -98,7 +98,7 @@ class Level:
     """A level file read the way the game's loader reads it (narrow or wide)."""
 
     def __init__(self, path, number):
-        self.path = path
+        self.path = os.path.abspath(path)
         self.number = number
         with open(path, "rb") as fh:
             self.data = fh.read()
@@ -161,7 +161,7 @@ class Level:
         """(open, box): the cells the player's area holds, and the bounding box of
         that area, each over the board's 768 cells. The area is every cell that is
         not a wall, reached from the player through cells that are not walls
-        (a wall that a lever lowers counts as open)."""
+        (a wall that a lever lowers counts as open; stairs end the area)."""
         start = next(((c, r) for c, r, ch in self.chars() if ch == "@"), None)
         if start is None:
             return 0.0, 0.0
@@ -173,6 +173,8 @@ class Level:
         seen, todo = {start}, [start]
         while todo:
             c, r = todo.pop()
+            if (c, r) != start and any(ch in "H\"" for ch in self.cells[(c, r)]):
+                continue  # the way out, not a way on
             for n in ((c + 1, r), (c - 1, r), (c, r + 1), (c, r - 1)):
                 if n in self.cells and n not in seen and not wall(n):
                     seen.add(n)
@@ -283,6 +285,8 @@ def parse_answer(out, code):
 def verdict(base, variant, shorter_counts):
     """What one variant shows: "matters", "idle" or "unproven", and why."""
     st = variant["status"]
+    if base["status"] == "unsolvable":
+        return "unproven", "the level itself is unsolvable"
     if st == "unsolvable":
         return "matters", "unsolvable"
     if st == "error":
