@@ -83,6 +83,9 @@ class PiecesTried(unittest.TestCase):
         tries = {t[0]: t for t in pieces_to_try(level)}
         self.assertEqual(tries["spider (6,3)"][2], ("floor",))
         self.assertEqual(tries["crate (3,2)"][2], ("floor", "wall"))
+        # A switched block as wall must stay up whatever the lever does.
+        self.assertEqual(level.replacement(4, 3, "x", "wall"), "O")
+        self.assertEqual(level.replacement(3, 2, "p", "wall"), "x")
 
     def test_a_wide_cell_keeps_its_other_piece(self):
         level = tiny_level(["xxxxxxxxxx", "xx @  *pxx", "xxxx Hxxxx"], header="*Wide")

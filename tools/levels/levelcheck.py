@@ -133,9 +133,12 @@ class Level:
         return KINDS.get(ch)
 
     def replacement(self, col, row, ch, variant):
-        """The --replace text that puts the variant in place of the piece ch."""
+        """The --replace text that puts the variant in place of the piece ch.
+        A cell that a connection line names keeps its group, so its wall is
+        obsidian, which no switch lowers."""
         text = self.cells[(col, row)]
-        return text.replace(ch, REPLACEMENT[variant], 1)
+        wall = variant == "wall" and (col, row) in self.connected
+        return text.replace(ch, "O" if wall else REPLACEMENT[variant], 1)
 
     def exits(self):
         """The level's ways out: (name, replacements that close the other ways).
