@@ -32,10 +32,12 @@ fi
 LAUNCHER=""
 command -v ccache >/dev/null 2>&1 && LAUNCHER="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
 cmake -S . -B "$OUT" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$CXX_FUZZ" $LAUNCHER \
-  -DMIRVOK_FUZZ=ON -DMIRVOK_TESTS=OFF -DMIRVOK_BENCH=OFF >/dev/null
+  -DMIRVOK_FUZZ=ON -DMIRVOK_TESTS=OFF >/dev/null
 TARGETS="make_seeds"
 for r in $READERS; do TARGETS="$TARGETS fuzz_$r"; done
-for t in $TARGETS; do cmake --build "$OUT" -j"$(nproc)" --target "$t" >/dev/null; done
+# Half the cores: the machine is shared.
+JOBS_BUILD=$(( $(nproc) / 2 > 0 ? $(nproc) / 2 : 1 ))
+for t in $TARGETS; do cmake --build "$OUT" -j"$JOBS_BUILD" --target "$t" >/dev/null; done
 
 # The entries' temporary files stay inside the build folder, whatever happens.
 export TMPDIR="$OUT/tmp"
