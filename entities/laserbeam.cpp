@@ -1,5 +1,5 @@
 #include "entities/laserbeam.h"
-#include "entities/carts.h"
+#include "entities/carts_cranes.h"
 #include "entities/lasers.h"
 #include "entities/rules.h"
 #include "entities/slantedwall.h"

@@ -1,7 +1,7 @@
 // Slanted walls: a slope for the pieces that move by themselves, and a picture
 // chosen from the neighbours so that lines, corners and door ends join up.
 #include "entities/slantedwall.h"
-#include "entities/doors.h"
+#include "entities/doors_drawbridges.h"
 #include "entities/laserbeam.h"
 #include "framework/archive.h"
 #include "framework/board.h"

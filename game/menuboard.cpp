@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "entities/water.h"
+#include "entities/sea_whirlpools.h"
 #include "framework/board.h"
 #include "framework/entity.h"
 #include "game/game.h"

@@ -1,8 +1,8 @@
 #include "presentation/animation.h"
 
-#include "entities/doors.h"
+#include "entities/doors_drawbridges.h"
 #include "entities/player.h"
-#include "entities/water.h"
+#include "entities/sea_whirlpools.h"
 #include "framework/board.h"
 #include "framework/entity.h"
 #include "game/game.h"

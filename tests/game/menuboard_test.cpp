@@ -8,7 +8,7 @@
 
 #include <boost/filesystem.hpp>
 
-#include "entities/water.h"
+#include "entities/sea_whirlpools.h"
 #include "framework/board.h"
 #include "framework/entity.h"
 #include "game/game.h"

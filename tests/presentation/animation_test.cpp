@@ -3,9 +3,9 @@
 #include "presentation/graphics_fixture.h"
 #include "presentation/test_piece.h"
 
-#include "entities/doors.h"
-#include "entities/rafts.h"
-#include "entities/water.h"
+#include "entities/doors_drawbridges.h"
+#include "entities/rafts_seamonsters.h"
+#include "entities/sea_whirlpools.h"
 #include "game/game.h"
 
 namespace

@@ -4,7 +4,7 @@
 // every listed piece: after any call that can kill, the state is tested first
 // and nothing of this piece is touched in state 4. A fireball is not listed, so
 // it outlives a reload; it must then leave the new level's cells alone.
-#include "entities/turret.h"
+#include "entities/turrets_fireballs.h"
 #include "entities/entities.h"
 #include "entities/rules.h"
 #include "framework/archive.h"

@@ -1,6 +1,6 @@
-#include "entities/carts.h"
+#include "entities/carts_cranes.h"
 #include "entities/blocks.h"
-#include "entities/gravity.h"
+#include "entities/gravity_onewaydoors_fallfloors.h"
 #include "entities/rules.h"
 #include "framework/archive.h"
 #include "framework/board.h"

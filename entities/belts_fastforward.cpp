@@ -1,4 +1,4 @@
-#include "entities/belts.h"
+#include "entities/belts_fastforward.h"
 #include "entities/lasers.h"
 #include "entities/rules.h"
 #include "framework/archive.h"

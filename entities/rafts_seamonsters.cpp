@@ -1,6 +1,6 @@
-#include "entities/rafts.h"
+#include "entities/rafts_seamonsters.h"
 #include "entities/rules.h"
-#include "entities/water.h"
+#include "entities/sea_whirlpools.h"
 #include "framework/archive.h"
 #include "framework/board.h"
 #include "game/game.h"

@@ -1,4 +1,4 @@
-#include "entities/fences.h"
+#include "entities/fences_generators.h"
 #include "framework/archive.h"
 #include "framework/board.h"
 #include "game/game.h"

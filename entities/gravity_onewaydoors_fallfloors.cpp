@@ -1,4 +1,4 @@
-#include "entities/gravity.h"
+#include "entities/gravity_onewaydoors_fallfloors.h"
 #include "entities/laserbeam.h"
 #include "framework/archive.h"
 #include "framework/board.h"

@@ -1,4 +1,4 @@
-#include "entities/switches.h"
+#include "entities/levers_plates_buttons.h"
 #include "framework/archive.h"
 #include "framework/board.h"
 #include "game/game.h"

@@ -4,7 +4,7 @@
 // A death (g_Game.playerDied) reloads the level before it returns and destroys
 // every piece: after any call that can kill, the state is tested first and
 // nothing of this piece is touched in state 4.
-#include "entities/balls.h"
+#include "entities/balls_balloons.h"
 #include "entities/entities.h"
 #include "framework/archive.h"
 #include "framework/board.h"

@@ -3,7 +3,7 @@
 // A death (g_Game.playerDied) reloads the level before it returns and destroys
 // every piece: after any call that can kill, the state is tested first and
 // nothing of this piece is touched in state 4.
-#include "entities/spiders.h"
+#include "entities/spiders_spikemonsters.h"
 #include "entities/entities.h"
 #include "entities/rules.h"
 #include "framework/archive.h"

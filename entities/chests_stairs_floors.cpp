@@ -1,6 +1,6 @@
 // Chests, stairs, goals, pickaxes, fire, holes and ice. Their rules live
 // mostly in the pieces that meet them (player, blocks, balls).
-#include "entities/items.h"
+#include "entities/chests_stairs_floors.h"
 #include "framework/archive.h"
 #include "framework/board.h"
 #include "game/game.h"
