@@ -4,7 +4,10 @@
 // every piece: after any call that can kill, the state is tested first and
 // nothing of this piece is touched in state 4.
 #include "entities/arrows.h"
-#include "entities/entities.h"
+#include "entities/doors_drawbridges.h"
+#include "entities/fences_generators.h"
+#include "entities/levers_plates_buttons.h"
+#include "entities/slantedwall.h"
 #include "entities/rules.h"
 #include "framework/archive.h"
 #include "framework/board.h"

@@ -5,7 +5,10 @@
 // every piece: after any call that can kill, the state is tested first and
 // nothing of this piece is touched in state 4.
 #include "entities/balls_balloons.h"
-#include "entities/entities.h"
+#include "entities/doors_drawbridges.h"
+#include "entities/gravity_onewaydoors_fallfloors.h"
+#include "entities/sea_whirlpools.h"
+#include "entities/slantedwall.h"
 #include "framework/archive.h"
 #include "framework/board.h"
 #include "entities/rules.h"

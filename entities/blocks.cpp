@@ -1,6 +1,8 @@
 // Static blocks (walls in six kinds) and push blocks (plain and icy).
 #include "entities/blocks.h"
-#include "entities/entities.h"
+#include "entities/laserbeam.h"
+#include "entities/sea_whirlpools.h"
+#include "entities/slantedwall.h"
 #include "framework/archive.h"
 #include "framework/board.h"
 #include "entities/rules.h"

@@ -5,7 +5,16 @@
 // destroys every piece, this one included: after such a call nothing here may
 // touch a member, the board or another piece.
 #include "entities/player.h"
-#include "entities/entities.h"
+#include "entities/blocks.h"
+#include "entities/carts_cranes.h"
+#include "entities/chests_stairs_floors.h"
+#include "entities/doors_drawbridges.h"
+#include "entities/fences_generators.h"
+#include "entities/gravity_onewaydoors_fallfloors.h"
+#include "entities/laserbeam.h"
+#include "entities/levers_plates_buttons.h"
+#include "entities/rafts_seamonsters.h"
+#include "entities/sea_whirlpools.h"
 #include "framework/archive.h"
 #include "framework/board.h"
 #include "entities/rules.h"

@@ -3,7 +3,6 @@
 // Small tests that several piece classes make in their move hooks.
 
 #include "framework/entity.h"
-#include "game/game.h"
 #include <algorithm>
 #include <initializer_list>
 #include <vector>
@@ -11,10 +10,7 @@
 // A death reloads the level before the call that caused it returns, destroying
 // every piece: after any call that can kill, a hook tests this before it
 // touches itself, its board or another piece again.
-inline bool pieceGameOver()
-{
-    return g_Game.getState() == STATE_GAME_OVER;
-}
+bool pieceGameOver();
 
 // A step straight against a directional floor piece (a belt, a fast-forward tile).
 inline bool stepAgainst(C_Entity* floor, int dx, int dy)
@@ -24,10 +20,7 @@ inline bool stepAgainst(C_Entity* floor, int dx, int dy)
 }
 
 // The current tileset's name contains the word ("winter", "halloween", "cave").
-inline bool tilesetHas(const char* word)
-{
-    return g_Game.getCurrentTileset().find(word) != std::string::npos;
-}
+bool tilesetHas(const char* word);
 
 // Where a facing sits in a sprite sheet's order of facings (its column or row);
 // -1 when it is none of them (a piece not yet facing anywhere).

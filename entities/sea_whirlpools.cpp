@@ -5,7 +5,6 @@
 #include "entities/smartmonster.h"
 #include "framework/archive.h"
 #include "framework/board.h"
-#include "game/game.h"
 #include <cstdio>
 #include <cstdlib>
 

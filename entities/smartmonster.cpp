@@ -4,7 +4,8 @@
 // every piece: after any call that can kill, the state is tested first and
 // nothing of this piece is touched in state 4.
 #include "entities/smartmonster.h"
-#include "entities/entities.h"
+#include "entities/doors_drawbridges.h"
+#include "entities/sea_whirlpools.h"
 #include "entities/rules.h"
 #include "framework/archive.h"
 #include "framework/board.h"

@@ -4,7 +4,8 @@
 // every piece: after any call that can kill, the state is tested first and
 // nothing of this piece is touched in state 4.
 #include "entities/spiders_spikemonsters.h"
-#include "entities/entities.h"
+#include "entities/gravity_onewaydoors_fallfloors.h"
+#include "entities/sea_whirlpools.h"
 #include "entities/rules.h"
 #include "framework/archive.h"
 #include "framework/board.h"

@@ -5,7 +5,8 @@
 // and nothing of this piece is touched in state 4. A fireball is not listed, so
 // it outlives a reload; it must then leave the new level's cells alone.
 #include "entities/turrets_fireballs.h"
-#include "entities/entities.h"
+#include "entities/blocks.h"
+#include "entities/slantedwall.h"
 #include "entities/rules.h"
 #include "framework/archive.h"
 #include "framework/board.h"

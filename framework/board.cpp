@@ -1,5 +1,6 @@
 #include "framework/board.h"
-#include "entities/entities.h"
+#include "entities/arrows.h"
+#include "entities/gravity_onewaydoors_fallfloors.h"
 #include "framework/entity.h"
 #include "game/game.h"
 #include "game/record.h"

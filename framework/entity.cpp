@@ -1,5 +1,5 @@
 #include "framework/entity.h"
-#include "entities/entities.h"
+#include "entities/sea_whirlpools.h"
 #include "framework/board.h"
 #include "game/game.h"
 

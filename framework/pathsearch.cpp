@@ -1,6 +1,7 @@
 // Breadth-first path search: the first step of a shortest path to the nearest
 // piece of a class or to a cell.
-#include "entities/entities.h"
+#include "entities/doors_drawbridges.h"
+#include "entities/gravity_onewaydoors_fallfloors.h"
 #include "framework/board.h"
 #include "framework/entity.h"
 

@@ -1,5 +1,5 @@
 // One turn of the world: the classes act in a fixed order that levels are solved against.
-#include "entities/entities.h"
+#include "entities/chests_stairs_floors.h"
 #include "framework/board.h"
 #include "framework/entity.h"
 #include "game/game.h"

@@ -19,7 +19,8 @@
 
 #include <boost/filesystem/operations.hpp>
 
-#include "entities/entities.h"
+#include "entities/doors_drawbridges.h"
+#include "entities/sea_whirlpools.h"
 #include "framework/board.h"
 #include "framework/entity.h"
 

@@ -10,6 +10,7 @@
 
 #include "entities/player.h"
 #include "game/achievements.h"
+#include "game/fileio.h"
 #include "game/network.h"
 #include "game/presenter.h"
 #include "game/record.h"
@@ -49,7 +50,9 @@ C_Game::C_Game()
       saveQueue(new C_SaveQueue()),
       curPage(1),
       maxPages(1),
+      fileIO(*new C_FileIO()),
       achievements(new C_Achievements()),
+      fileService(&fileIO),
       presenterPtr(new C_HeadlessPresenter()),
       unnumberedLevel(false),
       deathCount(0)

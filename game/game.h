@@ -16,11 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "game/fileio.h"
-
 #include "framework/board.h"
 
 namespace boost { class thread; }
+class C_FileIO;
 class C_Presenter;
 class C_Achievements;
 class C_LevelRecord;
@@ -255,7 +254,9 @@ public:
     std::unique_ptr<C_SaveQueue> saveQueue;
     unsigned curPage;
     unsigned maxPages;
-    C_FileIO fileIO;
+    // The file service (game/fileio.h: only its users include it); the
+    // controller owns it.
+    C_FileIO& fileIO;
     std::unique_ptr<C_Achievements> achievements;
 
     // Read by worker threads, written by the main thread.
@@ -267,6 +268,7 @@ public:
     unsigned getDeathCount() const { return deathCount; }
 
 private:
+    std::unique_ptr<C_FileIO> fileService; // owns fileIO
     std::unique_ptr<C_Presenter> presenterPtr;
     bool unnumberedLevel;
     unsigned deathCount;

@@ -7,6 +7,7 @@
 #include "entities/sea_whirlpools.h"
 #include "framework/board.h"
 #include "framework/entity.h"
+#include "game/fileio.h"
 #include "game/game.h"
 
 namespace

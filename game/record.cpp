@@ -300,6 +300,7 @@ bool removeFromUsageFile(const std::string& path, const C_LevelRecord& record)
 
 // ---------------------------------------------------------------- the controller's side
 
+#include "game/fileio.h"
 #include "game/game.h"
 #include "game/network.h"
 #include "game/presenter.h"

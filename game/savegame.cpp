@@ -12,7 +12,7 @@
 
 #include <boost/filesystem.hpp>
 
-#include "entities/entities.h"
+#include "entities/sea_whirlpools.h"
 #include "framework/archive.h"
 #include "framework/board.h"
 #include "game/fileio.h"

@@ -12,6 +12,7 @@
 
 #include "framework/archive.h"
 #include "framework/board.h"
+#include "game/fileio.h"
 #include "game/game.h"
 #include "game/system.h"
 

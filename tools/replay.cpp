@@ -16,6 +16,7 @@
 
 #include <boost/filesystem.hpp>
 
+#include "game/fileio.h"
 #include "game/game.h"
 #include "game/record.h"
 #include "game/system.h"

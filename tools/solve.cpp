@@ -16,9 +16,9 @@
 #include <string>
 #include <unordered_set>
 
-#include "entities/entities.h"
 #include "entities/player.h"
 #include "framework/board.h"
+#include "game/fileio.h"
 #include "game/game.h"
 #include "game/system.h"
 

@@ -8,6 +8,7 @@
 #include "entities/entities.h"
 #include "framework/archive.h"
 #include "framework/board.h"
+#include "game/fileio.h"
 #include "game/game.h"
 #include "tests/support/boardtext.h"
 #include <gtest/gtest.h>

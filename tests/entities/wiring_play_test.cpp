@@ -1,6 +1,7 @@
 // Switches and power met in play: the player pulling levers and walking into
 // generators, balls rolling over plates and piling onto buttons.
 #include "tests/entities/wiring_fixture.h"
+#include "game/fileio.h"
 
 class WiringPlayTest : public WiringTest
 {

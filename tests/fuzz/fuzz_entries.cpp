@@ -17,6 +17,7 @@
 #include "framework/archive.h"
 #include "framework/board.h"
 #include "framework/entity.h"
+#include "game/fileio.h"
 #include "game/game.h"
 #include "game/record.h"
 #include "game/system.h"

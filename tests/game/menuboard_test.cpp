@@ -11,6 +11,7 @@
 #include "entities/sea_whirlpools.h"
 #include "framework/board.h"
 #include "framework/entity.h"
+#include "game/fileio.h"
 #include "game/game.h"
 #include "support/boardtext.h"
 

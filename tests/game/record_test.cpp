@@ -316,6 +316,7 @@ TEST(SolutionFile, UnwritableFolderReportsFailure)
 
 // ---------------------------------------------------------------- the controller's side
 
+#include "game/fileio.h"
 #include "game/game.h"
 #include "game/loopback_server.h"
 #include "game/network.h"

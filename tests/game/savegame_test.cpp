@@ -16,6 +16,7 @@
 
 #include "framework/board.h"
 #include "framework/entity.h"
+#include "game/fileio.h"
 #include "game/game.h"
 #include "game/system.h"
 #include "support/boardtext.h"

@@ -7,6 +7,7 @@
 #include "entities/entities.h"
 #include "framework/board.h"
 #include "framework/registry.h"
+#include "game/fileio.h"
 #include "game/game.h"
 #include "game/system.h"
 #include "gametest.h"

@@ -11,6 +11,7 @@
 #include "framework/board.h"
 #include "framework/entity.h"
 #include "presentation/level_file.h"
+#include "game/fileio.h"
 
 namespace fs = boost::filesystem;
 

@@ -9,6 +9,7 @@
 
 #include <boost/filesystem.hpp>
 
+#include "game/fileio.h"
 #include "game/game.h"
 
 namespace fs = boost::filesystem;

@@ -11,6 +11,7 @@
 #include "entities/entities.h"
 #include "framework/archive.h"
 #include "framework/board.h"
+#include "game/fileio.h"
 #include "game/game.h"
 #include "tests/levels/solution_moves.h"
 

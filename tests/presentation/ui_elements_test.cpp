@@ -3,6 +3,7 @@
 #include "presentation/ui_fixture.h"
 
 #include "framework/board.h"
+#include "game/fileio.h"
 #include "game/game.h"
 #include "presentation/ui_elements.h"
 

@@ -6,6 +6,7 @@
 
 #include <boost/filesystem.hpp>
 
+#include "game/fileio.h"
 #include "game/game.h"
 #include "presentation/graphics.h"
 #include "presentation/ui.h"

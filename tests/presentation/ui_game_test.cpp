@@ -7,6 +7,7 @@
 
 #include "entities/player.h"
 #include "framework/board.h"
+#include "game/fileio.h"
 #include "game/game.h"
 #include "presentation/graphics.h"
 #include "presentation/ui.h"

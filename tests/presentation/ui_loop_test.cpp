@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "game/fileio.h"
 #include "game/game.h"
 #include "presentation/ui.h"
 
