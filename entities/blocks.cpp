@@ -289,6 +289,8 @@ template <class Archive> void C_PushBlock::serialize(Archive& ar, const unsigned
     ar & boost::serialization::base_object<C_Entity>(*this);
     if (version >= 8)
         ar & icy;
+    if constexpr (C_CopiesEverything<Archive>::value)
+        ar & slideDir;
 }
 
 BOOST_CLASS_EXPORT_IMPLEMENT(C_StaticBlock)

@@ -296,7 +296,5 @@ BOOST_CLASS_EXPORT_IMPLEMENT(C_Cart)
 BOOST_CLASS_EXPORT_IMPLEMENT(C_Crane)
 
 // The archive code of both classes lives here, whatever other file saves them.
-template void C_Cart::serialize<boost::archive::text_oarchive>(boost::archive::text_oarchive&, const unsigned int);
-template void C_Cart::serialize<boost::archive::text_iarchive>(boost::archive::text_iarchive&, const unsigned int);
-template void C_Crane::serialize<boost::archive::text_oarchive>(boost::archive::text_oarchive&, const unsigned int);
-template void C_Crane::serialize<boost::archive::text_iarchive>(boost::archive::text_iarchive&, const unsigned int);
+MIRVOK_INSTANTIATE_SERIALIZE(C_Cart)
+MIRVOK_INSTANTIATE_SERIALIZE(C_Crane)

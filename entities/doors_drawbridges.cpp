@@ -170,5 +170,4 @@ BOOST_CLASS_EXPORT_IMPLEMENT(C_Door)
 BOOST_CLASS_EXPORT_IMPLEMENT(C_Drawbridge)
 
 // The sea cell archives its bridge through a pointer of this class.
-template void C_Drawbridge::serialize<boost::archive::text_oarchive>(boost::archive::text_oarchive&, const unsigned int);
-template void C_Drawbridge::serialize<boost::archive::text_iarchive>(boost::archive::text_iarchive&, const unsigned int);
+MIRVOK_INSTANTIATE_SERIALIZE(C_Drawbridge)

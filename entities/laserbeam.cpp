@@ -222,6 +222,13 @@ template <class Archive> void C_LaserBeam::serialize(Archive& ar, const unsigned
 {
     // Only the cell itself is saved: its lasers lay their passes again on load.
     ar & boost::serialization::base_object<C_Entity>(*this);
+    // A copy in memory keeps the passes, so that nothing is laid again.
+    if constexpr (C_CopiesEverything<Archive>::value)
+    {
+        ar & lasers;
+        ar & directions;
+        ar & nextBeams;
+    }
 }
 
 BOOST_CLASS_EXPORT_IMPLEMENT(C_LaserBeam)

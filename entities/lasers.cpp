@@ -388,6 +388,9 @@ template <class Archive> void C_Laser::serialize(Archive& ar, const unsigned int
 {
     ar & boost::serialization::base_object<C_DirectionalEntity>(*this);
     ar & beams;
+    // The rank orders the lasers sharing a beam cell.
+    if constexpr (C_CopiesEverything<Archive>::value)
+        ar & serial;
 }
 
 BOOST_CLASS_EXPORT_IMPLEMENT(C_Laser)

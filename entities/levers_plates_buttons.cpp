@@ -274,6 +274,8 @@ template <class Archive> void C_PressurePlate::serialize(Archive& ar, const unsi
     ar & boost::serialization::base_object<C_Entity>(*this);
     ar & occupant;
     ar & wireMask;
+    if constexpr (C_CopiesEverything<Archive>::value)
+        ar & pendingActivator;
 }
 
 // ---------------------------------------------------------------- push button

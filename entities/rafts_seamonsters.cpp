@@ -166,7 +166,5 @@ BOOST_CLASS_EXPORT_IMPLEMENT(C_SeaMonster)
 
 // Sea cells archive a held raft through a pointer of this class, and saved
 // players of older versions hold one too (read in player.cpp).
-template void C_Raft::serialize<boost::archive::text_oarchive>(boost::archive::text_oarchive&, const unsigned int);
-template void C_Raft::serialize<boost::archive::text_iarchive>(boost::archive::text_iarchive&, const unsigned int);
-template void C_SeaMonster::serialize<boost::archive::text_oarchive>(boost::archive::text_oarchive&, const unsigned int);
-template void C_SeaMonster::serialize<boost::archive::text_iarchive>(boost::archive::text_iarchive&, const unsigned int);
+MIRVOK_INSTANTIATE_SERIALIZE(C_Raft)
+MIRVOK_INSTANTIATE_SERIALIZE(C_SeaMonster)

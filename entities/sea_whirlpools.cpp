@@ -291,6 +291,11 @@ template <class Archive> void C_Sea::serialize(Archive& ar, const unsigned int v
     // Saves before version 23 kept no raft under a rider.
     if (version > 22)
         ar & raft;
+    if constexpr (C_CopiesEverything<Archive>::value)
+    {
+        ar & current;
+        ar & currentDist;
+    }
 }
 
 // ---------------------------------------------------------------- whirlpool
@@ -357,5 +362,4 @@ BOOST_CLASS_EXPORT_IMPLEMENT(C_Sea)
 BOOST_CLASS_EXPORT_IMPLEMENT(C_Whirlpool)
 
 // Emitted here for code elsewhere that archives a sea cell by its own type.
-template void C_Sea::serialize<boost::archive::text_oarchive>(boost::archive::text_oarchive&, const unsigned int);
-template void C_Sea::serialize<boost::archive::text_iarchive>(boost::archive::text_iarchive&, const unsigned int);
+MIRVOK_INSTANTIATE_SERIALIZE(C_Sea)

@@ -221,6 +221,8 @@ C_DrawList C_SpikeMonster::getDrawList(C_Rect src, C_Rect dst)
 template <class Archive> void C_SpikeMonster::serialize(Archive& ar, const unsigned int /*version*/)
 {
     ar & boost::serialization::base_object<C_Entity>(*this);
+    if constexpr (C_CopiesEverything<Archive>::value)
+        ar & charge;
 }
 
 BOOST_CLASS_EXPORT_IMPLEMENT(C_Spider)

@@ -17,6 +17,12 @@ template <class Archive> void C_Entity::serialize(Archive& ar, const unsigned in
     ar & movedThisTurn;
     ar & touchedFlag;
     ar & buddy;
+    // The turn's bookkeeping, which the next move still reads: in a copy only.
+    if constexpr (C_CopiesEverything<Archive>::value)
+    {
+        ar & turnStartPos;
+        ar & visited;
+    }
 }
 
 template <class Archive> void C_DirectionalEntity::serialize(Archive& ar, const unsigned int /*version*/)
@@ -28,6 +34,20 @@ template <class Archive> void C_DirectionalEntity::serialize(Archive& ar, const 
 
 template <class Archive> void C_Board::serialize(Archive& ar, const unsigned int version)
 {
+    // A copy in memory holds the state of play; the level's texts stay those of
+    // the board it is restored into. Pieces that only the retired list holds are
+    // left out: nothing plays with them.
+    if constexpr (C_CopiesEverything<Archive>::value)
+    {
+        ar & solution;
+        ar & playTime;
+        ar & gravity;
+        ar & ground;
+        ar & board;
+        ar & entities;
+        ar & entitiesByType;
+        return;
+    }
     // Boards older than 21 carry nothing usable; a version-21 board belongs to the
     // secret level and is readable only once its exit has been reached.
     if (version < 21)
@@ -47,12 +67,9 @@ template <class Archive> void C_Board::serialize(Archive& ar, const unsigned int
     ar & entitiesByType;
 }
 
-template void C_Entity::serialize(boost::archive::text_oarchive&, const unsigned int);
-template void C_Entity::serialize(boost::archive::text_iarchive&, const unsigned int);
-template void C_DirectionalEntity::serialize(boost::archive::text_oarchive&, const unsigned int);
-template void C_DirectionalEntity::serialize(boost::archive::text_iarchive&, const unsigned int);
-template void C_Board::serialize(boost::archive::text_oarchive&, const unsigned int);
-template void C_Board::serialize(boost::archive::text_iarchive&, const unsigned int);
+MIRVOK_INSTANTIATE_SERIALIZE(C_Entity)
+MIRVOK_INSTANTIATE_SERIALIZE(C_DirectionalEntity)
+MIRVOK_INSTANTIATE_SERIALIZE(C_Board)
 
 BOOST_CLASS_EXPORT_IMPLEMENT(C_Coord)
 

@@ -31,12 +31,25 @@
 #include <boost/serialization/utility.hpp>
 #include <boost/serialization/vector.hpp>
 #include <boost/serialization/version.hpp>
+// The archive classes come before the export declarations, which instantiate
+// every exported piece for each of them.
+#include "framework/copyarchive.h"
 #include <boost/serialization/export.hpp>
 
 #include <iosfwd>
 #include <string>
 
 #include "framework/kinds.h"
+
+// A serialize whose template is used from another file (a holder archiving a
+// piece through a pointer of its own class) is instantiated there for every
+// archive the game writes: the text of saved games and the in-memory copies of
+// boards (framework/copyarchive.h).
+#define MIRVOK_INSTANTIATE_SERIALIZE(T)                                               \
+    template void T::serialize(boost::archive::text_oarchive&, const unsigned int); \
+    template void T::serialize(boost::archive::text_iarchive&, const unsigned int); \
+    template void T::serialize(C_CopyOut&, const unsigned int);                     \
+    template void T::serialize(C_CopyIn&, const unsigned int);
 
 class C_Board;
 class C_Entity;

@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
-#include <unordered_set>
 
 // A broken invariant of the board is a programming error: say where and stop.
 #define BOARD_ASSERT(cond)                                                                              \
@@ -171,14 +170,23 @@ void C_Board::retire(C_Entity* e)
 
 void C_Board::clear()
 {
-    // A piece may be listed twice or listed again after being retired: destroy each once.
-    std::unordered_set<C_Entity*> destroyed;
+    for (C_Entity* e : releasePieces())
+        delete e;
+}
+
+std::vector<C_Entity*> C_Board::releasePieces()
+{
+    // A piece may be listed twice or listed again after being retired: each once.
+    std::vector<C_Entity*> owned;
+    owned.reserve(entities.size() + retired.size());
     for (C_Entity* e : entities)
-        if (e != nullptr && destroyed.insert(e).second)
-            delete e;
+        if (e != nullptr)
+            owned.push_back(e);
     for (C_Entity* e : retired)
-        if (e != nullptr && destroyed.insert(e).second)
-            delete e;
+        if (e != nullptr)
+            owned.push_back(e);
+    std::sort(owned.begin(), owned.end());
+    owned.erase(std::unique(owned.begin(), owned.end()), owned.end());
     entities.clear();
     retired.clear();
     entitiesByType.assign(NUM_ENTITY_TYPES, std::vector<C_Entity*>());
@@ -194,6 +202,7 @@ void C_Board::clear()
     highlightCount = 0;
     playTime = 0;
     startTime = std::time(nullptr);
+    return owned;
 }
 
 void C_Board::setGravity(C_Coord g)

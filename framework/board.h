@@ -55,6 +55,9 @@ public:
     // uses) to the board, which destroys it with the others at the next clear.
     void retire(C_Entity* e);
     void clear();
+    // Empties the board as clear does but destroys nothing: the pieces it owned
+    // go to the caller, each once.
+    std::vector<C_Entity*> releasePieces();
 
     C_Coord getGravity() const { return gravity; }
     void setGravity(C_Coord g);

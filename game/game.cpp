@@ -360,6 +360,34 @@ void C_Game::continueSolution(const std::string& moves)
     board.continueSolution(moves);
 }
 
+bool C_Game::playMove(char letter, bool record)
+{
+    C_Coord step(0, 0);
+    switch (letter)
+    {
+    case 'U': step = C_Coord(0, -1); break;
+    case 'D': step = C_Coord(0, 1); break;
+    case 'L': step = C_Coord(-1, 0); break;
+    case 'R': step = C_Coord(1, 0); break;
+    case ' ': break;
+    default: return false;
+    }
+    // Once the level is won or lost, keys still waiting in the same frame must
+    // not move the player on (a completed level would otherwise be lost again).
+    C_Entity* player = board.getPlayerPtr();
+    if (state != STATE_PLAYING || player == nullptr)
+        return false;
+    if (record)
+        continueSolution(std::string(1, letter));
+    if (letter != ' ')
+        player->move(step.x, step.y, 0, false);
+    // A death ends everything running at that moment, the turn included: the
+    // board now holds the reloaded level, whose pieces must not be touched.
+    if (state != STATE_GAME_OVER)
+        updateObjects();
+    return true;
+}
+
 void C_Game::reportAchievement(const std::string& id)
 {
     achievements->report(id);
@@ -479,8 +507,8 @@ void C_Game::playerDied(const std::string& image, int steps, int ms, const C_Rec
     // A death while the played level is being set up (a piece's first trace
     // kills the player where he starts): the loader stops its walk and the
     // game-over screen follows. Reloading here would load, kill and reload again
-    // without end.
-    if (boardBeingInitialised != nullptr)
+    // without end. A search (quickDeaths) drops the board that died anyway.
+    if (boardBeingInitialised != nullptr || quickDeaths)
         return;
     if (C_Entity* player = board.getPlayerPtr())
         animateTileOverSpace(player, "animations/" + image, steps, ms, rectB, C_Rect(0, 0, rectA.w, rectA.h),

@@ -186,6 +186,14 @@ public:
     C_Board* getBoardPtr();
     void updateObjects();
     void continueSolution(const std::string& moves);
+    // One move of the player on the played board, as the arrow keys and the
+    // space bar make it: "U", "D", "L", "R" a step, " " a wait. The letter goes
+    // into the board's move record (unless record is false: a replayed move is
+    // not the player's own attempt), the player steps, then the world takes its
+    // turn. A step that kills ends there: the level has been reloaded and its
+    // fresh pieces are not given a turn. False, doing nothing, for any other
+    // letter, while no level is being played or when the board has no player.
+    bool playMove(char letter, bool record = true);
     void reportAchievement(const std::string& id);
     bool achievementsEnabled();
     void showAchievementsWindow();
@@ -230,6 +238,9 @@ public:
     // than the played one ask for are dropped: a level preview must never kill
     // the player of the game in progress.
     C_Board* boardBeingInitialised = nullptr;
+    // Set by the solver, whose boards are thrown away at a death: a death then
+    // only ends the game (state 4), with no animation, play record or reload.
+    bool quickDeaths = false;
     bool effectsMuted() const;
     C_GameRecorder recorder;
 

@@ -1,86 +1,251 @@
 // Level designer's helper: finds a shortest move string that completes a level,
-// by a breadth-first search over the game's own rules (headless). Each board is
-// reached by replaying its moves from the level file.
+// by a breadth-first search over the game's own rules (headless, game/solver.h).
 //
-//   solve <level file> [--level N] [--waits] [--max-nodes N] [--show MOVES]
+//   solve <level file> [--level N] [--waits] [--max-nodes N]
+//         [--replace COL,ROW,TEXT]... [--show MOVES]
 //
-// --show plays the given moves instead and prints the board after each.
+// --level N     the level's number in the built-in set (default 1): level 14
+//               shows its secret stairs.
+// --waits       waiting (a blank) is tried as a move too.
+// --max-nodes N give up after exploring N boards (default 3000000).
+// --replace     puts TEXT at column COL, row ROW (from 1) of the level's rows
+//               before it is read: one level character, or the two characters of
+//               a cell of a wide level. May be given several times.
+// --show MOVES  plays the moves instead and prints the board after each (stderr).
 //
-// Prints the moves (U D L R, blank = wait) on success and exits 0.
+// Standard output, and the exit code:
+//   solved:      the moves (U D L R, a blank for a wait) on a line of their own,
+//                then "solved length=N boards=B seconds=S"                    0
+//   unsolvable:  "unsolvable boards=B seconds=S": no move string completes it  1
+//   at the limit: "limit boards=B seconds=S depth=D": no string of D moves or
+//                fewer completes it                                            2
+//   bad arguments or a level that cannot be read: a message on stderr          3
+// B counts the boards explored. Everything the tool writes (the level as given
+// to the loader, the options a completion saves) goes into a private folder
+// under the system's temporary folder, removed before it exits.
+#include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
-#include <deque>
-#include <functional>
+#include <fstream>
+#include <iomanip>
 #include <iostream>
+#include <new>
 #include <sstream>
 #include <string>
-#include <unordered_set>
+#include <vector>
 
-#include "entities/player.h"
+#include <boost/filesystem.hpp>
+
 #include "framework/board.h"
+#include "framework/entity.h"
 #include "game/fileio.h"
 #include "game/game.h"
+#include "game/solver.h"
 #include "game/system.h"
+
+namespace fs = boost::filesystem;
 
 namespace
 {
-// What tells two boards apart for the search: both layers cell by cell, every
-// facing and touched flag, the picture each piece shows, the player's chests and
-// item, and the gravity. State a piece does not show is not part of it, so the
-// search may miss a solution; what it prints is always replayed by the game's
-// own rules.
-std::string boardKey(C_Board& board)
+const int EXIT_SOLVED = 0, EXIT_UNSOLVABLE = 1, EXIT_LIMIT = 2, EXIT_USAGE = 3;
+
+const char* const USAGE =
+    "usage: solve <level file> [--level N] [--waits] [--max-nodes N] [--replace COL,ROW,TEXT]... "
+    "[--show MOVES]\n";
+
+volatile std::sig_atomic_t g_stop = 0;
+
+// Swallows what it is given.
+class NullBuffer : public std::streambuf
 {
-    std::string k;
-    k.reserve(32 * 24 * 2 + 256);
-    for (int x = 0; x < 32; ++x)
-        for (int y = 0; y < 24; ++y)
-        {
-            k += static_cast<char>(board.getEntityType(x, y));
-            k += static_cast<char>(board.getEntityTypeG(x, y));
-        }
-    for (C_Entity* e : board.getEntities())
-    {
-        if (auto* d = dynamic_cast<C_DirectionalEntity*>(e))
-        {
-            k += static_cast<char>(d->getDirection().x + 2);
-            k += static_cast<char>(d->getDirection().y + 2);
-        }
-        k += e->touched() ? '1' : '0';
-        // What a piece shows tells its inner state (a broken floor, a pulled
-        // lever, an open door); frames of animated pieces are left out.
-        const C_DrawList look = e->getDrawList(C_Rect(0, 0, 32, 32), C_Rect(0, 0, 32, 32));
-        if (look.size() > 0)
-        {
-            if (e->getAnimation() == nullptr)
-                k += static_cast<char>(look.getSrc(0).x / 32 + 1);
-            k += static_cast<char>(look.getSrc(0).y / 32 + 1);
-            k += look.getPath(0);
-        }
-    }
-    if (auto* p = dynamic_cast<C_Player*>(board.getPlayerPtr()))
-    {
-        k += std::to_string(p->getCollectedChests()) + "/" + std::to_string(p->getItemId());
-        k += std::to_string(p->getPosX()) + "," + std::to_string(p->getPosY());
-    }
-    k += std::to_string(board.getGravity().x) + std::to_string(board.getGravity().y);
-    return k;
+protected:
+    int_type overflow(int_type c) override { return traits_type::not_eof(c); }
+    std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+};
+extern "C" void onSignal(int) { g_stop = 1; }
+
+struct Replacement
+{
+    int column, row; // from 1
+    std::string text;
+};
+
+struct Arguments
+{
+    std::string path;
+    unsigned level = 1;
+    bool waits = false;
+    std::size_t maxNodes = 3000000;
+    std::vector<Replacement> replacements;
+    bool show = false;
+    std::string showMoves;
+};
+
+bool number(const std::string& s, unsigned long long& value)
+{
+    if (s.empty() || s.find_first_not_of("0123456789") != std::string::npos || s.size() > 18)
+        return false;
+    value = std::stoull(s);
+    return true;
 }
 
-// Plays one move the way the game screen does; false when the board has no player.
-bool play(C_Board& board, char m)
+bool parseReplacement(const std::string& s, Replacement& r)
 {
-    C_Entity* player = board.getPlayerPtr();
-    if (player == nullptr)
+    const size_t first = s.find(',');
+    const size_t second = first == std::string::npos ? first : s.find(',', first + 1);
+    unsigned long long col, row;
+    if (second == std::string::npos || !number(s.substr(0, first), col) ||
+        !number(s.substr(first + 1, second - first - 1), row))
         return false;
-    if (m != ' ')
-    {
-        const int dx = m == 'L' ? -1 : m == 'R' ? 1 : 0;
-        const int dy = m == 'U' ? -1 : m == 'D' ? 1 : 0;
-        player->move(dx, dy, 0, false);
-    }
-    g_Game.updateObjects();
+    r.text = s.substr(second + 1);
+    if (col < 1 || col > BOARD_WIDTH || row < 1 || row > BOARD_HEIGHT || r.text.empty() ||
+        r.text.find_first_of("\r\n") != std::string::npos)
+        return false;
+    r.column = static_cast<int>(col);
+    r.row = static_cast<int>(row);
     return true;
+}
+
+// False with a message on stderr for anything it does not understand.
+bool parseArguments(int argc, char** argv, Arguments& a)
+{
+    if (argc < 2)
+    {
+        std::cerr << USAGE;
+        return false;
+    }
+    a.path = argv[1];
+    for (int i = 2; i < argc; ++i)
+    {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        unsigned long long n = 0;
+        if (arg == "--waits")
+            a.waits = true;
+        else if (arg == "--level" && hasValue && number(argv[i + 1], n) && n <= 0xffffffffULL)
+            a.level = static_cast<unsigned>(n), ++i;
+        else if (arg == "--max-nodes" && hasValue && number(argv[i + 1], n) && n > 0)
+            a.maxNodes = static_cast<std::size_t>(n), ++i;
+        else if (arg == "--show" && hasValue)
+            a.show = true, a.showMoves = argv[++i];
+        else if (arg == "--replace" && hasValue)
+        {
+            Replacement r;
+            if (!parseReplacement(argv[++i], r))
+            {
+                std::cerr << "solve: --replace wants COL,ROW,TEXT with COL 1-" << BOARD_WIDTH << ", ROW 1-"
+                          << BOARD_HEIGHT << " and the cell's characters, not \"" << argv[i] << "\"\n";
+                return false;
+            }
+            a.replacements.push_back(r);
+        }
+        else
+        {
+            std::cerr << "solve: cannot use \"" << arg << "\"" << (hasValue ? "" : " here") << "\n" << USAGE;
+            return false;
+        }
+    }
+    if (a.show && a.showMoves.find_first_not_of("UDLR ") != std::string::npos)
+    {
+        std::cerr << "solve: --show takes moves made of U, D, L, R and blanks\n";
+        return false;
+    }
+    return true;
+}
+
+// Puts each replacement into the level text at the cell the loader reads it
+// for: it counts the characters of the rows, line breaks left out, from the
+// line after the header (and the author's line).
+bool applyReplacements(std::string& text, const std::vector<Replacement>& replacements)
+{
+    if (replacements.empty())
+        return true;
+    const size_t headerEnd = text.find('\n');
+    if (headerEnd == std::string::npos)
+    {
+        std::cerr << "solve: the level has no rows to replace in\n";
+        return false;
+    }
+    std::string header = text.substr(0, headerEnd);
+    if (!header.empty() && header.back() == '\r')
+        header.pop_back();
+    bool wide = false, hasAuthor = false;
+    size_t rows = headerEnd + 1;
+    if (C_FileIO::isOldHeader(header))
+        rows = 0;
+    else
+    {
+        C_FileIO::parseHeader(header, &wide, &hasAuthor);
+        if (hasAuthor)
+        {
+            const size_t authorEnd = text.find('\n', rows);
+            rows = authorEnd == std::string::npos ? text.size() : authorEnd + 1;
+        }
+    }
+    const size_t cellWidth = wide ? 2 : 1;
+    // Where each character of the rows stands in the text.
+    std::vector<size_t> at;
+    for (size_t i = rows; i < text.size() && at.size() < cellWidth * BOARD_WIDTH * BOARD_HEIGHT; ++i)
+        if (text[i] != '\n' && text[i] != '\r')
+            at.push_back(i);
+    for (const Replacement& r : replacements)
+    {
+        if (r.text.size() != cellWidth)
+        {
+            std::cerr << "solve: a cell of this level is " << cellWidth << " character" << (wide ? "s" : "")
+                      << " wide, not \"" << r.text << "\"\n";
+            return false;
+        }
+        const size_t k = cellWidth * (static_cast<size_t>(r.row - 1) * BOARD_WIDTH + static_cast<size_t>(r.column - 1));
+        if (k + cellWidth > at.size())
+        {
+            std::cerr << "solve: the level's rows end before column " << r.column << ", row " << r.row << "\n";
+            return false;
+        }
+        for (size_t j = 0; j < cellWidth; ++j)
+            text[at[k + j]] = r.text[j];
+    }
+    return true;
+}
+
+// The private folder of one run, removed with everything in it however the
+// run ends (a signal only stops the search, which then comes back here).
+class PrivateFolder
+{
+public:
+    PrivateFolder()
+    {
+        boost::system::error_code ec;
+        fs::path base = fs::temp_directory_path(ec);
+        if (ec)
+            base = "/tmp";
+        std::string pattern = (base / "mirvok-solve-XXXXXX").string();
+        if (mkdtemp(&pattern[0]) != nullptr)
+            path = pattern;
+    }
+    ~PrivateFolder()
+    {
+        if (path.empty())
+            return;
+        boost::system::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    PrivateFolder(const PrivateFolder&) = delete;
+    PrivateFolder& operator=(const PrivateFolder&) = delete;
+    std::string path;
+};
+
+bool readFile(const std::string& path, std::string& text)
+{
+    boost::system::error_code ec;
+    if (!fs::is_regular_file(path, ec))
+        return false;
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    text = all.str();
+    return static_cast<bool>(in) || in.eof();
 }
 
 // One character per cell for --show: the upper piece, else the ground piece.
@@ -88,10 +253,10 @@ void printBoard(C_Board& board)
 {
     // By type id; a fireball shows as "~", a lowered block as "8".
     static const std::string chars = std::string(" @\\0xcHmg(<PF+sp1G#i!T~ofb]wWr}MDl*$eK:_`");
-    for (int y = 0; y < 24; ++y)
+    for (int y = 0; y < BOARD_HEIGHT; ++y)
     {
         std::string row;
-        for (int x = 0; x < 32; ++x)
+        for (int x = 0; x < BOARD_WIDTH; ++x)
         {
             int id = board.getEntityType(x, y);
             if (id == 0)
@@ -110,109 +275,122 @@ void printBoard(C_Board& board)
     }
 }
 
-// The board after the given moves, replayed from the level file.
-bool replay(const std::string& path, unsigned level, const std::string& moves)
+int show(const std::string& moves)
 {
-    g_Game.currentLevel = level;
-    g_Game.setState(STATE_PLAYING);
-    if (!g_Game.fileIO.loadLevel(path, g_Game.board))
-        return false;
+    printBoard(g_Game.board);
     for (char m : moves)
     {
-        if (!play(g_Game.board, m) || g_Game.getState() != STATE_PLAYING)
-            return false;
+        g_Game.playMove(m);
+        std::cerr << "after '" << m << "', state " << g_Game.getState() << "\n";
+        printBoard(g_Game.board);
+        if (g_Game.getState() != STATE_PLAYING)
+            break;
     }
-    return true;
+    return g_Game.getState() == STATE_LEVEL_COMPLETE ? EXIT_SOLVED : EXIT_UNSOLVABLE;
+}
+
+int run(const Arguments& args, std::ostream& out)
+{
+    std::string text;
+    if (!readFile(args.path, text))
+    {
+        std::cerr << "solve: cannot read " << args.path << "\n";
+        return EXIT_USAGE;
+    }
+    if (!applyReplacements(text, args.replacements))
+        return EXIT_USAGE;
+
+    PrivateFolder folder;
+    if (folder.path.empty())
+    {
+        std::cerr << "solve: cannot make a private folder in the temporary folder\n";
+        return EXIT_USAGE;
+    }
+    // Completing a level saves the options: into the private folder.
+    C_FileIO::appSuppPath = folder.path + "/";
+    const std::string levelPath = folder.path + "/level";
+    {
+        std::ofstream level(levelPath, std::ios::binary);
+        level << text;
+        if (!level)
+        {
+            std::cerr << "solve: cannot write " << levelPath << "\n";
+            return EXIT_USAGE;
+        }
+    }
+    g_Game.currentLevel = args.level;
+    g_Game.setState(STATE_PLAYING);
+    // What the loader says about the level (an unknown character) is for the
+    // designer: onto stderr, keeping standard output to the answer.
+    std::streambuf* saved = std::cout.rdbuf(std::cerr.rdbuf());
+    const bool loaded = g_Game.fileIO.loadLevel(levelPath, g_Game.board);
+    std::cout.rdbuf(saved);
+    if (!loaded || g_Game.getPlayerPtr() == nullptr)
+    {
+        std::cerr << "solve: cannot load the level " << args.path << "\n";
+        return EXIT_USAGE;
+    }
+    g_Game.quickDeaths = true;
+    if (args.show)
+        return show(args.showMoves);
+
+    const auto start = std::chrono::steady_clock::now();
+    const C_SolveResult result = solveLevel(args.waits ? "UDLR " : "UDLR", args.maxNodes, &g_stop);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::ostringstream tail;
+    tail << "boards=" << result.boards << " seconds=" << std::fixed << std::setprecision(2) << seconds;
+    switch (result.outcome)
+    {
+    case C_SolveResult::Solved:
+        out << result.moves << "\n" << "solved length=" << result.moves.size() << " " << tail.str() << "\n";
+        return EXIT_SOLVED;
+    case C_SolveResult::Unsolvable:
+        out << "unsolvable " << tail.str() << "\n";
+        return EXIT_UNSOLVABLE;
+    case C_SolveResult::Limit:
+        out << "limit " << tail.str() << " depth=" << result.depth << "\n";
+        return EXIT_LIMIT;
+    case C_SolveResult::Failed:
+        std::cerr << "solve: a board of this level cannot be copied\n";
+        return EXIT_USAGE;
+    case C_SolveResult::Stopped:
+        break;
+    }
+    std::cerr << "solve: stopped " << tail.str() << "\n";
+    return 128 + SIGINT;
 }
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 2)
-    {
-        std::cerr << "usage: solve <level file> [--level N] [--waits] [--max-nodes N]\n";
-        return 2;
-    }
-    std::string path = argv[1];
-    unsigned level = 1;
-    bool waits = false;
-    std::string show; // moves to play and print instead of searching
-    size_t maxNodes = 200000;
-    for (int i = 2; i < argc; ++i)
-    {
-        const std::string a = argv[i];
-        if (a == "--level" && i + 1 < argc)
-            level = static_cast<unsigned>(std::atoi(argv[++i]));
-        else if (a == "--waits")
-            waits = true;
-        else if (a == "--show" && i + 1 < argc)
-            show = argv[++i];
-        else if (a == "--max-nodes" && i + 1 < argc)
-            maxNodes = static_cast<size_t>(std::atol(argv[++i]));
-    }
-    // Completing a level writes the options: keep them out of the user's folder.
-    char support[] = "/tmp/mirvok-solve-XXXXXX";
-    if (mkdtemp(support) != nullptr)
-        C_FileIO::appSuppPath = std::string(support) + "/";
+    Arguments args;
+    if (!parseArguments(argc, argv, args))
+        return EXIT_USAGE;
+
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     C_Game::skipDelays = true;
     C_System::setMessageBoxesSilenced(true);
-    std::clog.setstate(std::ios::failbit); // the loader's chatter
-    std::streambuf* out = std::cout.rdbuf();
-    std::ostringstream sink;
-    std::cout.rdbuf(sink.rdbuf());
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
 
-    C_Board& board = g_Game.board;
-    if (!replay(path, level, ""))
+    // The game's own chatter (loading, archives) stays out of the answer.
+    std::ostream out(std::cout.rdbuf());
+    NullBuffer chatter;
+    std::streambuf* log = std::clog.rdbuf(&chatter);
+    std::streambuf* said = std::cout.rdbuf(&chatter);
+    int code = EXIT_USAGE;
+    try
     {
-        std::cout.rdbuf(out);
-        std::cerr << "cannot load " << path << "\n";
-        return 2;
+        code = run(args, out);
     }
-    if (!show.empty())
+    catch (const std::bad_alloc&)
     {
-        std::cout.rdbuf(out);
-        printBoard(board);
-        for (char m : show)
-        {
-            play(board, m);
-            std::cerr << "after '" << m << "', state " << g_Game.getState() << "\n";
-            printBoard(board);
-            if (g_Game.getState() != STATE_PLAYING)
-                break;
-        }
-        return g_Game.getState() == STATE_LEVEL_COMPLETE ? 0 : 1;
+        std::cerr << "solve: out of memory; a lower --max-nodes keeps within it\n";
     }
-    const std::string moves = waits ? "UDLR " : "UDLR";
-    std::deque<std::string> queue;
-    std::unordered_set<std::string> seen;
-    seen.insert(boardKey(board));
-    queue.emplace_back("");
-    size_t expanded = 0;
-    while (!queue.empty() && expanded < maxNodes)
-    {
-        const std::string node = queue.front();
-        queue.pop_front();
-        ++expanded;
-        for (char m : moves)
-        {
-            if (!replay(path, level, node))
-                break;
-            play(board, m);
-            const unsigned st = g_Game.getState();
-            if (st == STATE_LEVEL_COMPLETE)
-            {
-                std::cout.rdbuf(out);
-                std::cout << node + m << "\n";
-                std::cerr << "solved in " << node.size() + 1 << " moves, " << expanded << " boards searched\n";
-                return 0;
-            }
-            if (st == STATE_GAME_OVER)
-                continue;
-            if (seen.insert(boardKey(board)).second)
-                queue.emplace_back(node + m);
-        }
-    }
-    std::cout.rdbuf(out);
-    std::cerr << "no solution found (" << expanded << " boards searched)\n";
-    return 1;
+    out.flush();
+    std::cout.rdbuf(said);
+    std::clog.rdbuf(log);
+    g_Game.board.clear();
+    return code;
 }

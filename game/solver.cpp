@@ -1,0 +1,246 @@
+#include "game/solver.h"
+#include "framework/boardcopy.h"
+#include "game/copypack.h"
+#include "game/game.h"
+
+#include <cstdint>
+#include <cstring>
+#include <algorithm>
+#include <limits>
+#include <memory>
+#include <vector>
+
+namespace
+{
+// A 128-bit hash of a board's copy; (0, 0) marks an empty slot of the set.
+struct Key
+{
+    std::uint64_t a, b;
+    bool operator==(const Key& o) const { return a == o.a && b == o.b; }
+    bool empty() const { return a == 0 && b == 0; }
+};
+
+inline std::uint64_t mix(std::uint64_t x, std::uint64_t y)
+{
+    const unsigned __int128 r = static_cast<unsigned __int128>(x) * y;
+    return static_cast<std::uint64_t>(r) ^ static_cast<std::uint64_t>(r >> 64);
+}
+
+inline std::uint64_t load(const unsigned char* p, std::size_t n)
+{
+    std::uint64_t w = 0;
+    std::memcpy(&w, p, n);
+    return w;
+}
+
+// Two lanes of multiply-fold hashing with their own constants, eight bytes at
+// a time; the length goes into both.
+Key hashBytes(const std::string& bytes)
+{
+    const std::uint64_t K1 = 0xa0761d6478bd642fULL, K2 = 0xe7037ed1a0b428dbULL;
+    const std::uint64_t K3 = 0x8ebc6af09c88c6e3ULL, K4 = 0x589965cc75374cc3ULL;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    std::size_t n = bytes.size();
+    std::uint64_t a = K1 ^ n, b = K3 ^ (n * K4);
+    while (n >= 16)
+    {
+        const std::uint64_t w1 = load(p, 8), w2 = load(p + 8, 8);
+        a = mix(w1 ^ K1, w2 ^ a);
+        b = mix(w2 ^ K3, w1 ^ b ^ K4);
+        p += 16;
+        n -= 16;
+    }
+    const std::uint64_t w1 = load(p, n < 8 ? n : 8), w2 = n > 8 ? load(p + 8, n - 8) : 0;
+    a = mix(a ^ K2, mix(w1 ^ K1, w2 ^ K2));
+    b = mix(b ^ K4, mix(w2 ^ K3, w1 ^ K4));
+    Key k{a, b};
+    if (k.empty())
+        k.b = 1;
+    return k;
+}
+
+// The boards seen so far: an open-addressed table of keys, three quarters full
+// at most.
+class KeySet
+{
+public:
+    KeySet() : slots(1 << 16) {}
+    // True when the key was not in the set yet.
+    bool insert(const Key& k)
+    {
+        if (4 * (count + 1) > 3 * slots.size())
+            grow();
+        if (!place(slots, k))
+            return false;
+        ++count;
+        return true;
+    }
+
+private:
+    static bool place(std::vector<Key>& table, const Key& k)
+    {
+        const std::size_t mask = table.size() - 1;
+        for (std::size_t i = static_cast<std::size_t>(k.a) & mask;; i = (i + 1) & mask)
+        {
+            if (table[i].empty())
+            {
+                table[i] = k;
+                return true;
+            }
+            if (table[i] == k)
+                return false;
+        }
+    }
+    void grow()
+    {
+        std::vector<Key> bigger(2 * slots.size());
+        for (const Key& k : slots)
+            if (!k.empty())
+                place(bigger, k);
+        slots.swap(bigger);
+    }
+    std::vector<Key> slots;
+    std::size_t count = 0;
+};
+
+// The copies of one ring of the search (the boards at one distance from the
+// start), packed, in large blocks.
+class Ring
+{
+public:
+    void add(std::uint32_t node, const std::string& copy)
+    {
+        if (blocks.empty() || BLOCK - used < copy.size())
+        {
+            blocks.emplace_back(new char[std::max(BLOCK, copy.size())]);
+            used = 0;
+        }
+        char* at = blocks.back().get() + used;
+        std::memcpy(at, copy.data(), copy.size());
+        used += copy.size();
+        nodes.push_back(node);
+        starts.push_back(at);
+        sizes.push_back(static_cast<std::uint32_t>(copy.size()));
+    }
+    std::size_t size() const { return nodes.size(); }
+    std::uint32_t node(std::size_t i) const { return nodes[i]; }
+    const char* data(std::size_t i) const { return starts[i]; }
+    std::size_t bytes(std::size_t i) const { return sizes[i]; }
+
+private:
+    static const std::size_t BLOCK = 1 << 20;
+    std::vector<std::unique_ptr<char[]> > blocks;
+    std::size_t used = 0;
+    std::vector<std::uint32_t> nodes; // index into the search tree
+    std::vector<const char*> starts;
+    std::vector<std::uint32_t> sizes;
+};
+
+const std::uint32_t NO_PARENT = std::numeric_limits<std::uint32_t>::max();
+
+C_SolveResult& failed(C_SolveResult& result)
+{
+    result.outcome = C_SolveResult::Failed;
+    return result;
+}
+
+// Keeps the controller's death handling quick while a search runs.
+struct QuickDeaths
+{
+    bool before;
+    QuickDeaths() : before(g_Game.quickDeaths) { g_Game.quickDeaths = true; }
+    ~QuickDeaths() { g_Game.quickDeaths = before; }
+};
+} // namespace
+
+C_SolveResult solveLevel(const std::string& letters, std::size_t maxBoards, const volatile std::sig_atomic_t* stop)
+{
+    C_SolveResult result;
+    QuickDeaths quick;
+    C_Board& board = g_Game.board;
+    if (g_Game.getState() != STATE_PLAYING || board.getPlayerPtr() == nullptr)
+        return result;
+
+    // The search tree: each board reached first, by its parent and the move.
+    std::vector<std::uint32_t> parents{NO_PARENT};
+    std::vector<char> moves{'\0'};
+    KeySet seen;
+    std::string copy;
+    C_BoardRestorer restorer;
+    board.solution.clear(); // the moves made are the tree's, not the board's
+    result.outcome = C_SolveResult::Failed;
+    if (!copyBoard(board, copy))
+        return result;
+    seen.insert(hashBytes(copy));
+    const C_CopyPacker packer(copy);
+    std::string packed, from;
+    packer.pack(copy.data(), copy.size(), packed);
+    Ring ring;
+    ring.add(0, packed);
+    result.outcome = C_SolveResult::Unsolvable;
+
+    for (; ring.size() > 0; ++result.depth)
+    {
+        Ring next;
+        for (std::size_t i = 0; i < ring.size(); ++i)
+        {
+            if (stop != nullptr && *stop != 0)
+            {
+                result.outcome = C_SolveResult::Stopped;
+                return result;
+            }
+            if (result.boards >= maxBoards)
+            {
+                result.outcome = C_SolveResult::Limit;
+                return result;
+            }
+            ++result.boards;
+            if (!packer.unpack(ring.data(i), ring.bytes(i), from))
+                return failed(result);
+            bool boardIsParent = false;
+            for (char m : letters)
+            {
+                if (!boardIsParent)
+                {
+                    if (!restorer.restore(from, board))
+                        return failed(result);
+                    g_Game.setState(STATE_PLAYING);
+                }
+                boardIsParent = false;
+                g_Game.playMove(m);
+                const unsigned state = g_Game.getState();
+                if (state == STATE_LEVEL_COMPLETE)
+                {
+                    std::string path(1, m);
+                    for (std::uint32_t n = ring.node(i); parents[n] != NO_PARENT; n = parents[n])
+                        path.insert(path.begin(), moves[n]);
+                    result.outcome = C_SolveResult::Solved;
+                    result.moves = path;
+                    return result;
+                }
+                if (state != STATE_PLAYING)
+                    continue;
+                board.solution.clear();
+                if (!copyBoard(board, copy))
+                    return failed(result);
+                // A move that changed nothing (a step into a wall with the world
+                // standing still) leaves the board as it was: the next move needs
+                // no restore.
+                if (copy == from)
+                {
+                    boardIsParent = true;
+                    continue;
+                }
+                if (!seen.insert(hashBytes(copy)))
+                    continue;
+                parents.push_back(ring.node(i));
+                moves.push_back(m);
+                packed.clear();
+                packer.pack(copy.data(), copy.size(), packed);
+                next.add(static_cast<std::uint32_t>(parents.size() - 1), packed);
+            }
+        }
+        ring = std::move(next);
+    }
+    return result;
+}
