@@ -496,24 +496,6 @@ bool isMoveLine(const std::string& line)
     return line.find_first_not_of("UDRL ") == std::string::npos;
 }
 
-// The line of moves: the first line made only of move letters and blanks that
-// starts with a letter. A file without one replays nothing (rather than taking
-// whatever its last line holds for moves).
-bool findMoveLine(std::istream& in, std::string& moves)
-{
-    std::string line;
-    while (std::getline(in, line))
-    {
-        dropCarriageReturn(line);
-        if (isMoveLine(line))
-        {
-            moves = line;
-            return true;
-        }
-    }
-    return false;
-}
-
 // Between two moves: Escape stops the replay; a quit request stops it too and
 // stays queued so the interface still sees it. Anything else is dropped.
 bool stopRequested()
@@ -521,18 +503,31 @@ bool stopRequested()
     return g_Game.presenter().replayStopRequested();
 }
 
-bool stepFor(char c, int& dx, int& dy)
-{
-    switch (c)
-    {
-    case 'U': dx = 0; dy = -1; return true;
-    case 'D': dx = 0; dy = 1; return true;
-    case 'R': dx = 1; dy = 0; return true;
-    case 'L': dx = -1; dy = 0; return true;
-    default: return false;
-    }
-}
 } // namespace
+
+std::string solutionMoves(const std::string& text)
+{
+    std::istringstream in(text);
+    std::string line, moves;
+    // The level comes first: its header (none in the old form), the author's
+    // line when the header says there is one, and the rows.
+    std::getline(in, line);
+    dropCarriageReturn(line);
+    int skip = BOARD_HEIGHT;
+    if (C_FileIO::isOldHeader(line))
+        skip -= 1;
+    else if (line.compare(0, 2, "**") == 0)
+        skip += 1;
+    for (; skip > 0 && std::getline(in, line); --skip)
+        ;
+    while (std::getline(in, line))
+    {
+        dropCarriageReturn(line);
+        if (isMoveLine(line))
+            moves = line;
+    }
+    return moves;
+}
 
 C_ReplayResult replaySolution(const std::string& path)
 {
@@ -594,33 +589,29 @@ C_ReplayResult replaySolution(const std::string& path)
 
     in.clear();
     in.seekg(0);
-    std::string moves;
-    findMoveLine(in, moves);
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::string moves = solutionMoves(text.str());
 
     result.outcome = C_ReplayResult::Unfinished;
     for (char c : moves)
     {
+        // A death while the level was set up ends the replay before its first move.
+        if (g_Game.getState() == STATE_GAME_OVER)
+            break;
         C_Entity* player = g_Game.getPlayerPtr();
         if (player == nullptr)
             break;
         const C_Coord before = player->getPos();
-        int dx = 0, dy = 0;
-        if (stepFor(c, dx, dy))
-        {
-            player->move(dx, dy, 0, false);
-            if (g_Game.getState() != STATE_GAME_OVER)
-                g_Game.updateObjects();
-            // A step that kills counts as made; after the death the player
-            // (and the whole board) is the reloaded level's, so it is not asked.
-            C_Entity* now = g_Game.getPlayerPtr();
-            if (g_Game.getState() == STATE_GAME_OVER || now == nullptr || !(now->getPos() == before))
-                result.moves += c;
-        }
-        else if (c == ' ')
-        {
+        // Played as the arrow keys play it, but a replayed attempt is not the
+        // player's own: it goes into no play record, not even at a death.
+        if (!g_Game.playMove(c, false))
+            break; // the level is over: what follows is not played
+        // A step that kills counts as made; after the death the player (and the
+        // whole board) is the reloaded level's, so it is not asked.
+        C_Entity* now = g_Game.getPlayerPtr();
+        if (c == ' ' || g_Game.getState() == STATE_GAME_OVER || now == nullptr || !(now->getPos() == before))
             result.moves += c;
-            g_Game.updateObjects();
-        }
         if (g_Game.getState() != STATE_GAME_OVER && stopRequested())
         {
             result.outcome = C_ReplayResult::Stopped;
@@ -628,12 +619,12 @@ C_ReplayResult replaySolution(const std::string& path)
         }
         g_Game.redraw(nullptr);
         g_Game.delay(5);
-        if (g_Game.getState() == STATE_GAME_OVER)
-        {
-            std::cout << "Died after:" << result.moves << "\n";
-            result.outcome = C_ReplayResult::Died;
-            return result;
-        }
+    }
+    if (g_Game.getState() == STATE_GAME_OVER)
+    {
+        std::cout << "Died after:" << result.moves << "\n";
+        result.outcome = C_ReplayResult::Died;
+        return result;
     }
     if (result.outcome == C_ReplayResult::Unfinished && g_Game.getState() == STATE_LEVEL_COMPLETE)
         result.outcome = C_ReplayResult::Completed;

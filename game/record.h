@@ -113,3 +113,9 @@ struct C_ReplayResult
 // Loads a solution file (a level file followed by a line of moves) onto the
 // played board and replays the moves one by one as the arrow keys would.
 C_ReplayResult replaySolution(const std::string& path);
+
+// The moves of a solution file's text: the last line after the level's header,
+// author line and rows that is made only of "U", "D", "L", "R" and blanks and
+// starts with a letter. "" when there is none (a level row is never taken for
+// moves).
+std::string solutionMoves(const std::string& text);

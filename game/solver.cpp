@@ -244,3 +244,62 @@ C_SolveResult solveLevel(const std::string& letters, std::size_t maxBoards, cons
     }
     return result;
 }
+
+bool replaceCells(std::string& text, const std::vector<C_CellReplacement>& replacements, std::string& error)
+{
+    if (replacements.empty())
+        return true;
+    const size_t headerEnd = text.find('\n');
+    if (headerEnd == std::string::npos)
+    {
+        error = "the level has no rows";
+        return false;
+    }
+    std::string header = text.substr(0, headerEnd);
+    if (!header.empty() && header.back() == '\r')
+        header.pop_back();
+    bool wide = false, hasAuthor = false;
+    std::size_t rows = headerEnd + 1;
+    if (C_FileIO::isOldHeader(header))
+        rows = 0; // the old form starts with its first row
+    else
+    {
+        C_FileIO::parseHeader(header, &wide, &hasAuthor);
+        if (hasAuthor)
+        {
+            const std::size_t authorEnd = text.find('\n', rows);
+            rows = authorEnd == std::string::npos ? text.size() : authorEnd + 1;
+        }
+    }
+    // The loader counts the characters of the rows with line breaks left out.
+    const std::size_t cellWidth = wide ? 2 : 1;
+    std::vector<std::size_t> at;
+    for (std::size_t i = rows; i < text.size() && at.size() < cellWidth * BOARD_WIDTH * BOARD_HEIGHT; ++i)
+        if (text[i] != '\n' && text[i] != '\r')
+            at.push_back(i);
+    for (const C_CellReplacement& r : replacements)
+    {
+        const std::string where = "column " + std::to_string(r.column) + ", row " + std::to_string(r.row);
+        if (r.column < 1 || r.column > BOARD_WIDTH || r.row < 1 || r.row > BOARD_HEIGHT)
+        {
+            error = where + " is outside the board";
+            return false;
+        }
+        if (r.text.size() != cellWidth || r.text.find_first_of("\r\n") != std::string::npos)
+        {
+            error = "a cell of this level takes " + std::string(wide ? "two characters" : "one character") +
+                    ", not \"" + r.text + "\"";
+            return false;
+        }
+        const std::size_t k =
+            cellWidth * (static_cast<std::size_t>(r.row - 1) * BOARD_WIDTH + static_cast<std::size_t>(r.column - 1));
+        if (k + cellWidth > at.size())
+        {
+            error = "the level's rows end before " + where;
+            return false;
+        }
+        for (std::size_t j = 0; j < cellWidth; ++j)
+            text[at[k + j]] = r.text[j];
+    }
+    return true;
+}

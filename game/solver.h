@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 struct C_SolveResult
 {
@@ -35,3 +36,16 @@ struct C_SolveResult
 // The played board is left as the last move left it; deaths are quick meanwhile.
 C_SolveResult solveLevel(const std::string& letters, std::size_t maxBoards,
                          const volatile std::sig_atomic_t* stop = nullptr);
+
+// One cell of a level text to put something else in: the level character, or
+// the two characters of a cell of a wide level. Column and row count from 1.
+struct C_CellReplacement
+{
+    int column, row;
+    std::string text;
+};
+
+// Puts each replacement into the level text (header, author line when the
+// header has one, then the rows), at the cell the level loader reads it for.
+// False with a message in error when a replacement does not fit the level.
+bool replaceCells(std::string& levelText, const std::vector<C_CellReplacement>& replacements, std::string& error);

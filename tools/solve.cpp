@@ -65,19 +65,13 @@ protected:
 };
 extern "C" void onSignal(int) { g_stop = 1; }
 
-struct Replacement
-{
-    int column, row; // from 1
-    std::string text;
-};
-
 struct Arguments
 {
     std::string path;
     unsigned level = 1;
     bool waits = false;
     std::size_t maxNodes = 3000000;
-    std::vector<Replacement> replacements;
+    std::vector<C_CellReplacement> replacements;
     bool show = false;
     std::string showMoves;
 };
@@ -90,20 +84,19 @@ bool number(const std::string& s, unsigned long long& value)
     return true;
 }
 
-bool parseReplacement(const std::string& s, Replacement& r)
+// "COL,ROW,TEXT"; whether the cell is on the board and TEXT fits it is the
+// level's to say (replaceCells).
+bool parseReplacement(const std::string& s, C_CellReplacement& r)
 {
     const size_t first = s.find(',');
     const size_t second = first == std::string::npos ? first : s.find(',', first + 1);
     unsigned long long col, row;
     if (second == std::string::npos || !number(s.substr(0, first), col) ||
-        !number(s.substr(first + 1, second - first - 1), row))
-        return false;
-    r.text = s.substr(second + 1);
-    if (col < 1 || col > BOARD_WIDTH || row < 1 || row > BOARD_HEIGHT || r.text.empty() ||
-        r.text.find_first_of("\r\n") != std::string::npos)
+        !number(s.substr(first + 1, second - first - 1), row) || col > 100000 || row > 100000)
         return false;
     r.column = static_cast<int>(col);
     r.row = static_cast<int>(row);
+    r.text = s.substr(second + 1);
     return true;
 }
 
@@ -131,11 +124,11 @@ bool parseArguments(int argc, char** argv, Arguments& a)
             a.show = true, a.showMoves = argv[++i];
         else if (arg == "--replace" && hasValue)
         {
-            Replacement r;
+            C_CellReplacement r;
             if (!parseReplacement(argv[++i], r))
             {
-                std::cerr << "solve: --replace wants COL,ROW,TEXT with COL 1-" << BOARD_WIDTH << ", ROW 1-"
-                          << BOARD_HEIGHT << " and the cell's characters, not \"" << argv[i] << "\"\n";
+                std::cerr << "solve: --replace wants COL,ROW,TEXT (the cell's column and row from 1, then "
+                             "its characters), not \"" << argv[i] << "\"\n";
                 return false;
             }
             a.replacements.push_back(r);
@@ -150,61 +143,6 @@ bool parseArguments(int argc, char** argv, Arguments& a)
     {
         std::cerr << "solve: --show takes moves made of U, D, L, R and blanks\n";
         return false;
-    }
-    return true;
-}
-
-// Puts each replacement into the level text at the cell the loader reads it
-// for: it counts the characters of the rows, line breaks left out, from the
-// line after the header (and the author's line).
-bool applyReplacements(std::string& text, const std::vector<Replacement>& replacements)
-{
-    if (replacements.empty())
-        return true;
-    const size_t headerEnd = text.find('\n');
-    if (headerEnd == std::string::npos)
-    {
-        std::cerr << "solve: the level has no rows to replace in\n";
-        return false;
-    }
-    std::string header = text.substr(0, headerEnd);
-    if (!header.empty() && header.back() == '\r')
-        header.pop_back();
-    bool wide = false, hasAuthor = false;
-    size_t rows = headerEnd + 1;
-    if (C_FileIO::isOldHeader(header))
-        rows = 0;
-    else
-    {
-        C_FileIO::parseHeader(header, &wide, &hasAuthor);
-        if (hasAuthor)
-        {
-            const size_t authorEnd = text.find('\n', rows);
-            rows = authorEnd == std::string::npos ? text.size() : authorEnd + 1;
-        }
-    }
-    const size_t cellWidth = wide ? 2 : 1;
-    // Where each character of the rows stands in the text.
-    std::vector<size_t> at;
-    for (size_t i = rows; i < text.size() && at.size() < cellWidth * BOARD_WIDTH * BOARD_HEIGHT; ++i)
-        if (text[i] != '\n' && text[i] != '\r')
-            at.push_back(i);
-    for (const Replacement& r : replacements)
-    {
-        if (r.text.size() != cellWidth)
-        {
-            std::cerr << "solve: a cell of this level is " << cellWidth << " character" << (wide ? "s" : "")
-                      << " wide, not \"" << r.text << "\"\n";
-            return false;
-        }
-        const size_t k = cellWidth * (static_cast<size_t>(r.row - 1) * BOARD_WIDTH + static_cast<size_t>(r.column - 1));
-        if (k + cellWidth > at.size())
-        {
-            std::cerr << "solve: the level's rows end before column " << r.column << ", row " << r.row << "\n";
-            return false;
-        }
-        for (size_t j = 0; j < cellWidth; ++j)
-            text[at[k + j]] = r.text[j];
     }
     return true;
 }
@@ -297,8 +235,12 @@ int run(const Arguments& args, std::ostream& out)
         std::cerr << "solve: cannot read " << args.path << "\n";
         return EXIT_USAGE;
     }
-    if (!applyReplacements(text, args.replacements))
+    std::string error;
+    if (!replaceCells(text, args.replacements, error))
+    {
+        std::cerr << "solve: cannot replace: " << error << "\n";
         return EXIT_USAGE;
+    }
 
     PrivateFolder folder;
     if (folder.path.empty())

@@ -21,8 +21,8 @@
 #include "framework/entity.h"
 #include "framework/registry.h"
 #include "game/fileio.h"
+#include "game/record.h"
 #include "presentation/graphics.h"
-#include "tests/levels/solution_moves.h"
 
 namespace fs = boost::filesystem;
 

@@ -13,7 +13,7 @@
 #include "framework/board.h"
 #include "game/fileio.h"
 #include "game/game.h"
-#include "tests/levels/solution_moves.h"
+#include "game/record.h"
 
 namespace
 {

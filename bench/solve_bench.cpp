@@ -1,0 +1,107 @@
+// What the solver costs: a whole search of a fixed early level, and the copy and
+// restore of a board that every move it tries pays for.
+#include "framework/board.h"
+#include "framework/boardcopy.h"
+#include "game/game.h"
+#include "game/solver.h"
+#include "game/system.h"
+#include <benchmark/benchmark.h>
+#include <boost/filesystem.hpp>
+#include <cstdlib>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+namespace
+{
+const std::string LEVELS = std::string(MIRVOK_SOURCE_DIR) + "/data/levels/";
+
+// Headless and quiet, with a private support folder for the options that a
+// completed level saves; all put back afterwards.
+struct Setting
+{
+    Setting() : log(std::clog.rdbuf(sink.rdbuf())), out(std::cout.rdbuf(sink.rdbuf())), support(C_FileIO::appSuppPath)
+    {
+        C_Game::skipDelays = true;
+        C_System::setMessageBoxesSilenced(true);
+        char name[] = "/tmp/mirvok-bench-XXXXXX";
+        if (mkdtemp(name) != nullptr)
+            folder = name;
+        C_FileIO::appSuppPath = folder + "/";
+    }
+    ~Setting()
+    {
+        std::clog.rdbuf(log);
+        std::cout.rdbuf(out);
+        C_FileIO::appSuppPath = support;
+        g_Game.board.clear();
+        g_Game.setState(STATE_MAIN_MENU);
+        boost::system::error_code ec;
+        boost::filesystem::remove_all(folder, ec);
+    }
+    bool load(unsigned n)
+    {
+        g_Game.currentLevel = n;
+        g_Game.setState(STATE_PLAYING);
+        return g_Game.fileIO.loadLevel(LEVELS + "level" + std::to_string(n), g_Game.board);
+    }
+    std::ostringstream sink;
+    std::streambuf* log;
+    std::streambuf* out;
+    std::string support, folder;
+};
+
+void BM_SolveLevel(benchmark::State& state)
+{
+    Setting setting;
+    const unsigned level = static_cast<unsigned>(state.range(0));
+    C_SolveResult result;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        if (!setting.load(level))
+        {
+            state.SkipWithError("the level cannot be loaded");
+            return;
+        }
+        state.ResumeTiming();
+        result = solveLevel("UDLR", 1000000);
+    }
+    if (result.outcome != C_SolveResult::Solved)
+        state.SkipWithError("not solved");
+    state.counters["length"] = static_cast<double>(result.moves.size());
+    state.counters["boards"] = static_cast<double>(result.boards);
+    state.counters["boards/s"] =
+        benchmark::Counter(static_cast<double>(result.boards) * state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SolveLevel)->Arg(6)->Unit(benchmark::kMillisecond);
+
+void BM_CopyBoard(benchmark::State& state)
+{
+    Setting setting;
+    setting.load(5);
+    std::string copy;
+    for (auto _ : state)
+    {
+        copyBoard(g_Game.board, copy);
+        benchmark::DoNotOptimize(copy.data());
+    }
+    state.counters["bytes"] = static_cast<double>(copy.size());
+}
+BENCHMARK(BM_CopyBoard);
+
+void BM_RestoreBoard(benchmark::State& state)
+{
+    Setting setting;
+    setting.load(5);
+    std::string copy;
+    copyBoard(g_Game.board, copy);
+    C_BoardRestorer restorer;
+    for (auto _ : state)
+    {
+        bool ok = restorer.restore(copy, g_Game.board);
+        benchmark::DoNotOptimize(ok);
+    }
+}
+BENCHMARK(BM_RestoreBoard);
+} // namespace
