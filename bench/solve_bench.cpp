@@ -2,6 +2,7 @@
 // restore of a board that every move it tries pays for.
 #include "framework/board.h"
 #include "framework/boardcopy.h"
+#include "game/fileio.h"
 #include "game/game.h"
 #include "game/solver.h"
 #include "game/system.h"

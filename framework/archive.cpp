@@ -34,32 +34,29 @@ template <class Archive> void C_DirectionalEntity::serialize(Archive& ar, const 
 
 template <class Archive> void C_Board::serialize(Archive& ar, const unsigned int version)
 {
-    // A copy in memory holds the state of play; the level's texts stay those of
-    // the board it is restored into. Pieces that only the retired list holds are
-    // left out: nothing plays with them.
     if constexpr (C_CopiesEverything<Archive>::value)
     {
+        // A copy in memory holds the state of play; the level's texts stay those
+        // of the board it is restored into. Pieces that only the retired list
+        // holds are left out: nothing plays with them.
         ar & solution;
         ar & playTime;
-        ar & gravity;
-        ar & ground;
-        ar & board;
-        ar & entities;
-        ar & entitiesByType;
-        return;
     }
-    // Boards older than 21 carry nothing usable; a version-21 board belongs to the
-    // secret level and is readable only once its exit has been reached.
-    if (version < 21)
-        return;
-    if (version == 21 && !g_Game.canAccessSecretLevel())
-        return;
-    ar & levelName;
-    ar & author;
-    ar & tileset;
-    ar & solution;
-    ar & levelData;
-    ar & playTime;
+    else
+    {
+        // Boards older than 21 carry nothing usable; a version-21 board belongs
+        // to the secret level and is readable only once its exit has been reached.
+        if (version < 21)
+            return;
+        if (version == 21 && !g_Game.canAccessSecretLevel())
+            return;
+        ar & levelName;
+        ar & author;
+        ar & tileset;
+        ar & solution;
+        ar & levelData;
+        ar & playTime;
+    }
     ar & gravity;
     ar & ground;
     ar & board;

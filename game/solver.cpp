@@ -1,6 +1,7 @@
 #include "game/solver.h"
 #include "framework/boardcopy.h"
 #include "game/copypack.h"
+#include "game/fileio.h"
 #include "game/game.h"
 
 #include <cstdint>
