@@ -39,10 +39,6 @@ for r in $READERS; do TARGETS="$TARGETS fuzz_$r"; done
 JOBS_BUILD=$(( $(nproc) / 2 > 0 ? $(nproc) / 2 : 1 ))
 for t in $TARGETS; do cmake --build "$OUT" -j"$JOBS_BUILD" --target "$t" >/dev/null; done
 
-# The entries' temporary files stay inside the build folder, whatever happens.
-export TMPDIR="$OUT/tmp"
-rm -rf "$TMPDIR"
-mkdir -p "$TMPDIR"
 export LSAN_OPTIONS="suppressions=$ROOT/tests/fuzz/lsan.supp"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=1}"
 
@@ -59,6 +55,10 @@ done
 # until its time is spent, at most 20 times.
 run_one() {
   r=$1
+  # The entries' temporary files stay inside the build folder, whatever happens.
+  export TMPDIR="$OUT/tmp/$r"
+  rm -rf "$TMPDIR"
+  mkdir -p "$TMPDIR"
   total=0
   end=$(($(date +%s) + SECONDS_EACH))
   : >"$OUT/logs/$r.log"

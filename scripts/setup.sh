@@ -6,7 +6,7 @@ PACKAGES="build-essential cmake pkg-config python3
  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
  libboost-dev libboost-serialization-dev libboost-filesystem-dev libboost-thread-dev
  libboost-system-dev libboost-date-time-dev
- libgl-dev libgl1-mesa-dri libglx-mesa0
+ libgl-dev libgl1-mesa-dri libglx-mesa0 libegl-mesa0
  libgtest-dev libgmock-dev libbenchmark-dev
  xvfb xauth xdotool
  file desktop-file-utils"
