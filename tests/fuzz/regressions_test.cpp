@@ -11,6 +11,7 @@
 #include <csignal>
 #include <fstream>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -24,6 +25,8 @@ namespace fs = boost::filesystem;
 namespace
 {
 const std::string FUZZ_DIR = std::string(MIRVOK_SOURCE_DIR) + "/tests/fuzz/";
+// What a child may map: far above what reading any case needs.
+const rlim_t kChildMemory = rlim_t(2) << 30;
 
 std::vector<std::string> filesIn(const std::string& folder)
 {
@@ -73,6 +76,9 @@ template <class Body> std::string inChild(const Body& body)
         return "could not start a child process";
     if (child == 0)
     {
+        // A case that asks for memory without end must fail, not starve the machine.
+        const rlimit memory = {kChildMemory, kChildMemory};
+        setrlimit(RLIMIT_AS, &memory);
         setenv("TMPDIR", tmp.path.c_str(), 1);
         body();
         std::fflush(nullptr);
