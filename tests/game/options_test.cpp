@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <boost/filesystem.hpp>
@@ -299,4 +300,42 @@ TEST_F(OptionsTest, AnOlderVersionSetsTheFoldersAsideOnce)
     g_Game.fileIO.saveGameOptions();
     g_Game.fileIO.loadGameOptions();
     EXPECT_EQ(g_Game.prevOptionsVersion, 23u);
+}
+
+TEST_F(OptionsTest, AStartRemovesWhatAKilledRunLeftBehindAndNothingElse)
+{
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    const std::string support = dir + "/home/mirvok/";
+    fs::create_directories(support + "save/user");
+    fs::create_directories(support + "levels/user");
+    C_FileIO::appSuppPath = support;
+    g_Game.fileIO.saveGameOptions(); // of this version: nothing is set aside
+    // A run killed while it wrote: its temporary files, and the player's own files beside them.
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    waitpid(child, nullptr, 0);
+    const std::string dead = std::to_string(static_cast<long>(child));
+    const std::vector<std::string> leftovers = {"options.new-" + dead + "-1", "solution.new-" + dead + "-4",
+                                                "save/level3.new-" + dead + "-2",
+                                                "save/user/level1.new-" + dead + "-3"};
+    for (const std::string& rel : leftovers)
+        writeFile(support + rel, "half a file");
+    writeFile(support + "save/level3", "my saved game");
+    writeFile(support + "save/level3.bad", "kept aside earlier");
+
+    const char* oldXdg = getenv("XDG_DATA_HOME");
+    const std::string keepXdg = oldXdg ? oldXdg : "";
+    setenv("XDG_DATA_HOME", (dir + "/home").c_str(), 1);
+    EXPECT_TRUE(g_Game.fileIO.init());
+    setenv("XDG_DATA_HOME", keepXdg.c_str(), 1);
+    ASSERT_EQ(chdir(cwd), 0);
+
+    ASSERT_EQ(C_FileIO::appSuppPath, support);
+    for (const std::string& rel : leftovers)
+        EXPECT_FALSE(fs::exists(support + rel)) << rel;
+    EXPECT_EQ(readFile(support + "save/level3"), "my saved game");
+    EXPECT_EQ(readFile(support + "save/level3.bad"), "kept aside earlier");
+    EXPECT_TRUE(fs::exists(support + "options"));
 }

@@ -336,6 +336,10 @@ protected:
         oldHost = C_Network::getHost();
         oldPort = C_Network::getPort();
         g_Game.saveQueue->popAll();
+        oldLevel = g_Game.currentLevel;
+        oldDefault = g_Game.defaultLevels;
+        g_Game.currentLevel = 1;
+        g_Game.defaultLevels = true;
         g_Game.board.clear();
         g_Game.board.setLevelName("Cellar");
         g_Game.board.levelData = kNarrowRow + "\n";
@@ -349,6 +353,8 @@ protected:
         C_Game::prefsSaved = oldFlags[1];
         C_Network::setServer(oldHost, oldPort);
         g_Game.saveQueue->popAll();
+        g_Game.currentLevel = oldLevel;
+        g_Game.defaultLevels = oldDefault;
         g_Game.board.clear();
     }
     // What was logged since the last call.
@@ -394,6 +400,8 @@ protected:
     bool oldFlags[2];
     std::string oldHost;
     std::string oldPort;
+    std::uint32_t oldLevel = 1;
+    bool oldDefault = true;
 };
 } // namespace
 
