@@ -7,6 +7,9 @@
 #include <ctime>
 #include <iostream>
 #include <string>
+#include <fcntl.h>
+#include <signal.h>
+#include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -112,46 +115,99 @@ bool playable(C_Board& board, std::string& error)
     return false;
 }
 
-// A hand-edited archive can make the archive library itself write through a bad
-// pointer, and a board that reads back "whole" can still hold pieces no check
-// foresaw. So the first read, the settling and the release of the pieces run in
-// a child process, on the very bytes the real read will use: whatever it meets
-// there ends the child, never the game. True only when the child got through
-// all of it; a child that could not be started leaves the in-process checks to
-// do what they can.
-bool trialReadSucceeds(const std::string& bytes, std::string& error)
+bool writeAllTo(int fd, const std::string& text)
 {
+    const char* data = text.data();
+    std::size_t left = text.size();
+    while (left > 0)
+    {
+        const ssize_t n = write(fd, data, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// A hand-edited archive can make the archive library itself write through a
+// stale pointer, and that does not always crash: the memory it writes over may
+// be the reader's own. So the file is read only in a child process: whatever it
+// meets there ends the child, never the game. The child reads the bytes, checks
+// the board, writes it out again with the game's own writer, and settles and
+// releases its pieces; the game then reads only that fresh copy, an archive as
+// the game itself writes them. False, with the reason in error, when the child
+// did not get through all of it. A child that could not be started leaves the
+// file's own bytes to the in-process checks.
+bool readInAChild(const std::string& bytes, std::string& clean, std::string& error)
+{
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0)
+    {
+        clean = bytes;
+        return true;
+    }
     std::cout.flush();
     std::clog.flush();
     const pid_t child = fork();
     if (child < 0)
+    {
+        close(fds[0]);
+        close(fds[1]);
+        clean = bytes;
         return true;
+    }
     if (child == 0)
     {
+        close(fds[0]);
         // A file that sends the reader round in circles is as damaged as one that crashes it.
         alarm(20);
         int status = 1;
         C_Board scratch;
         std::string ignored;
-        if (readBoardArchive(bytes, scratch, &ignored))
+        std::ostringstream copy;
+        if (readBoardArchive(bytes, scratch, &ignored) && writeBoardArchive(copy, scratch, &ignored))
         {
             settleLoadedBoard(scratch);
             scratch.clear();
-            status = 0;
+            if (writeAllTo(fds[1], copy.str()))
+                status = 0;
         }
         // Straight out: nothing of the parent's (buffers, exit handlers) runs twice.
         _exit(status);
     }
+    close(fds[1]);
+    clean.clear();
+    bool tooLarge = false;
+    char buffer[16384];
+    for (;;)
+    {
+        const ssize_t n = read(fds[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        // The copy of a board is no larger than a file the game would read.
+        if (clean.size() + static_cast<std::size_t>(n) > 2 * C_FileLimit::SAVED_GAME)
+        {
+            tooLarge = true;
+            kill(child, SIGKILL);
+            break;
+        }
+        clean.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(fds[0]);
     int status = 0;
     pid_t r;
     do
         r = waitpid(child, &status, 0);
     while (r < 0 && errno == EINTR);
-    if (r < 0)
+    if (r == child && WIFEXITED(status) && WEXITSTATUS(status) == 0 && !tooLarge)
         return true;
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        return true;
-    if (WIFSIGNALED(status))
+    clean.clear();
+    if (r == child && WIFSIGNALED(status) && !tooLarge)
         error = "reading the file stopped the reader (signal " + std::to_string(WTERMSIG(status)) + ")";
     else
         error = "the board data is damaged";
@@ -185,7 +241,7 @@ bool C_FileIO::loadSavedLevel(std::string path)
     if (path.empty())
         path = getSavePath();
     std::clog << "Loading saved level at " << path << "\n";
-    // The file is read once; every read below parses these same bytes.
+    // The file is read once; everything below works from these bytes.
     std::string bytes, error;
     const C_ReadResult read = readFileBounded(path, C_FileLimit::SAVED_GAME, bytes, &error);
     if (read == C_ReadResult::Missing || read == C_ReadResult::Failed)
@@ -203,17 +259,18 @@ bool C_FileIO::loadSavedLevel(std::string path)
         archive = true;
         // Read the whole file first where a damaged save cannot hurt (a child
         // process, then a scratch board), so that it never touches the board in
-        // play; only then read it again into the played board.
-        ok = trialReadSucceeds(bytes, error);
+        // play; only then read the child's copy into the played board.
+        std::string clean;
+        ok = readInAChild(bytes, clean, error);
         if (ok)
         {
             C_Board scratch;
-            ok = readBoardArchive(bytes, scratch, &error) && playable(scratch, error);
+            ok = readBoardArchive(clean, scratch, &error) && playable(scratch, error);
         }
         if (ok)
         {
             board.clear();
-            ok = readBoardArchive(bytes, board, &error) && playable(board, error);
+            ok = readBoardArchive(clean, board, &error) && playable(board, error);
             if (!ok)
                 board.clear();
         }
