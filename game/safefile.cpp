@@ -52,21 +52,6 @@ std::string folderOf(const std::string& path)
     return path.substr(0, slash);
 }
 
-bool writeAll(int fd, const char* data, std::size_t size)
-{
-    while (size > 0)
-    {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // A developer's test of crashes can slow every write down (MIRVOK_WRITE_DELAY_MS)
 // so that a kill lands in the middle of one.
 void slowDown()
@@ -89,11 +74,11 @@ bool writeTemp(const std::string& temp, const std::string& bytes, std::string& e
         return false;
     }
     const std::size_t half = bytes.size() / 2;
-    bool ok = !failing(C_WriteStep::Write) && writeAll(fd, bytes.data(), half);
+    bool ok = !failing(C_WriteStep::Write) && writeAllTo(fd, bytes.data(), half);
     if (ok)
     {
         slowDown();
-        ok = writeAll(fd, bytes.data() + half, bytes.size() - half);
+        ok = writeAllTo(fd, bytes.data() + half, bytes.size() - half);
     }
     if (!ok)
         error = reason("cannot write " + temp);
@@ -162,6 +147,21 @@ std::mutex& lockMutex()
     return m;
 }
 } // namespace
+
+bool writeAllTo(int fd, const char* data, std::size_t size)
+{
+    while (size > 0)
+    {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
 
 C_ReadResult readFileBounded(const std::string& path, std::size_t limit, std::string& bytes, std::string* error)
 {

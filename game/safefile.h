@@ -47,6 +47,10 @@ C_ReadResult readFileBounded(const std::string& path, std::size_t limit, std::st
 bool writeFileAtomically(const std::string& path, const std::function<bool(std::ostream&)>& write,
                          std::string* error = nullptr);
 
+// Writes all of data to the file descriptor fd (going on after short writes and
+// interruptions). False when it could not.
+bool writeAllTo(int fd, const char* data, std::size_t size);
+
 // Moves a damaged file out of the way under the first free name among
 // path + ".bad", ".bad.1", ".bad.2" ...; an earlier one is never replaced.
 // Returns the new name, or "" when the file could not be moved.

@@ -115,23 +115,6 @@ bool playable(C_Board& board, std::string& error)
     return false;
 }
 
-bool writeAllTo(int fd, const std::string& text)
-{
-    const char* data = text.data();
-    std::size_t left = text.size();
-    while (left > 0)
-    {
-        const ssize_t n = write(fd, data, left);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // A hand-edited archive can make the archive library itself write through a
 // stale pointer, and that does not always crash: the memory it writes over may
 // be the reader's own. So the file is read only in a child process: whatever it
@@ -172,7 +155,8 @@ bool readInAChild(const std::string& bytes, std::string& clean, std::string& err
         {
             settleLoadedBoard(scratch);
             scratch.clear();
-            if (writeAllTo(fds[1], copy.str()))
+            const std::string text = copy.str();
+            if (writeAllTo(fds[1], text.data(), text.size()))
                 status = 0;
         }
         // Straight out: nothing of the parent's (buffers, exit handlers) runs twice.

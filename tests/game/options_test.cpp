@@ -87,6 +87,23 @@ protected:
         return text;
     }
 
+    // Runs the start-up's folder set-up with dir + "/home" as the data home, as
+    // the game does it, and comes back to the working folder; the resource
+    // folder it ran from.
+    std::string startUp()
+    {
+        char cwd[4096];
+        EXPECT_NE(getcwd(cwd, sizeof cwd), nullptr);
+        const char* oldXdg = getenv("XDG_DATA_HOME");
+        const std::string keepXdg = oldXdg ? oldXdg : "";
+        setenv("XDG_DATA_HOME", (dir + "/home").c_str(), 1);
+        EXPECT_TRUE(g_Game.fileIO.init());
+        const std::string resources = fs::current_path().string();
+        setenv("XDG_DATA_HOME", keepXdg.c_str(), 1);
+        EXPECT_EQ(chdir(cwd), 0);
+        return resources;
+    }
+
     std::string dir;
     std::string savedSupport, savedLanguage;
     unsigned savedLevel = 0, savedPage = 0, savedVersion = 0;
@@ -260,9 +277,6 @@ TEST_F(OptionsTest, SettersRewriteTheFileAtOnce)
 
 TEST_F(OptionsTest, AnOlderVersionSetsTheFoldersAsideOnce)
 {
-    // Run init from a resource folder of our own with a one-file template.
-    char cwd[4096];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
     const std::string support = dir + "/home/mirvok/";
     fs::create_directories(support + "levels/user");
     fs::create_directories(support + "save/user");
@@ -274,14 +288,7 @@ TEST_F(OptionsTest, AnOlderVersionSetsTheFoldersAsideOnce)
     C_FileIO::appSuppPath = support;
     const std::string v22 = olderOptions(22);
     writeFile(support + "options", v22);
-    const char* oldXdg = getenv("XDG_DATA_HOME");
-    const std::string keepXdg = oldXdg ? oldXdg : "";
-    setenv("XDG_DATA_HOME", (dir + "/home").c_str(), 1);
-
-    EXPECT_TRUE(g_Game.fileIO.init());
-    const std::string resources = fs::current_path().string();
-    setenv("XDG_DATA_HOME", keepXdg.c_str(), 1);
-    ASSERT_EQ(chdir(cwd), 0);
+    const std::string resources = startUp();
 
     EXPECT_EQ(C_FileIO::appSuppPath, support);
     EXPECT_EQ(g_Game.prevOptionsVersion, 22u);
@@ -304,8 +311,6 @@ TEST_F(OptionsTest, AnOlderVersionSetsTheFoldersAsideOnce)
 
 TEST_F(OptionsTest, AStartRemovesWhatAKilledRunLeftBehindAndNothingElse)
 {
-    char cwd[4096];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
     const std::string support = dir + "/home/mirvok/";
     fs::create_directories(support + "save/user");
     fs::create_directories(support + "levels/user");
@@ -325,12 +330,7 @@ TEST_F(OptionsTest, AStartRemovesWhatAKilledRunLeftBehindAndNothingElse)
     writeFile(support + "save/level3", "my saved game");
     writeFile(support + "save/level3.bad", "kept aside earlier");
 
-    const char* oldXdg = getenv("XDG_DATA_HOME");
-    const std::string keepXdg = oldXdg ? oldXdg : "";
-    setenv("XDG_DATA_HOME", (dir + "/home").c_str(), 1);
-    EXPECT_TRUE(g_Game.fileIO.init());
-    setenv("XDG_DATA_HOME", keepXdg.c_str(), 1);
-    ASSERT_EQ(chdir(cwd), 0);
+    startUp();
 
     ASSERT_EQ(C_FileIO::appSuppPath, support);
     for (const std::string& rel : leftovers)
