@@ -3,7 +3,8 @@
 // starting files, replayed through the same entries the fuzzers call. Each file
 // runs in a child process of its own: the entries change the controller and the
 // working folder, and a case that breaks again must fail its test, not end the
-// whole test run. A child that has not finished after a minute is a hang.
+// whole test run. A child that has not finished after a minute is a hang, one
+// that used more than half a gigabyte asked for memory the file made up.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,8 +26,11 @@ namespace fs = boost::filesystem;
 namespace
 {
 const std::string FUZZ_DIR = std::string(MIRVOK_SOURCE_DIR) + "/tests/fuzz/";
-// What a child may map: far above what reading any case needs.
-const rlim_t kChildMemory = rlim_t(2) << 30;
+// What a child may map, and the most memory it may have used when it ends:
+// reading any file takes a few megabytes, so a case that once asked for
+// gigabytes fails here even where the allocation would have succeeded.
+const rlim_t kChildMemory = rlim_t(4) << 30;
+const long kChildPeakKb = 512L * 1024;
 
 std::vector<std::string> filesIn(const std::string& folder)
 {
@@ -82,6 +86,9 @@ template <class Body> std::string inChild(const Body& body)
         setenv("TMPDIR", tmp.path.c_str(), 1);
         body();
         std::fflush(nullptr);
+        rusage used;
+        if (getrusage(RUSAGE_SELF, &used) == 0 && used.ru_maxrss > kChildPeakKb)
+            _exit(3);
         _exit(0);
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -101,6 +108,8 @@ template <class Body> std::string inChild(const Body& body)
     }
     if (WIFSIGNALED(status))
         return "ended by signal " + std::to_string(WTERMSIG(status));
+    if (WEXITSTATUS(status) == 3)
+        return "used more than " + std::to_string(kChildPeakKb / 1024) + " MB";
     if (WEXITSTATUS(status) != 0)
         return "exited with status " + std::to_string(WEXITSTATUS(status));
     return "";
