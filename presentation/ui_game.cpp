@@ -15,17 +15,17 @@ const long YAWN_AFTER = 10;
 const long SLEEP_AFTER = 30;
 
 // The letter each step appends to the level's move record.
-const char* stepLetter(C_Coord d)
+char stepLetter(C_Coord d)
 {
     if (d.x == -1 && d.y == 0)
-        return "L";
+        return 'L';
     if (d.x == 0 && d.y == -1)
-        return "U";
+        return 'U';
     if (d.x == 1 && d.y == 0)
-        return "R";
+        return 'R';
     if (d.x == 0 && d.y == 1)
-        return "D";
-    return "";
+        return 'D';
+    return '\0';
 }
 
 // System cursors, made once; SDL may give none (no video), which is tolerated.
@@ -154,22 +154,18 @@ bool C_GameScreen::shouldRedraw()
 
 void C_GameScreen::step(C_Coord direction)
 {
-    C_Player* p = player();
-    if (p == nullptr)
+    if (player() == nullptr)
         return;
-    g_Game.continueSolution(stepLetter(direction));
     lastInput = now();
-    p->move(direction.x, direction.y, 0, false);
-    g_Game.updateObjects();
+    g_Game.playMove(stepLetter(direction));
 }
 
 void C_GameScreen::wait()
 {
     if (player() == nullptr)
         return;
-    g_Game.continueSolution(" ");
     lastInput = now();
-    g_Game.updateObjects();
+    g_Game.playMove(' ');
 }
 
 namespace
@@ -243,9 +239,7 @@ bool C_GameScreen::click(const SDL_Event& event)
                g_Game.getState() == STATE_PLAYING)
         {
             C_Coord before = p->getPos();
-            g_Game.continueSolution(stepLetter(direction));
-            p->move(direction.x, direction.y, 0, false);
-            g_Game.updateObjects();
+            g_Game.playMove(stepLetter(direction));
             // A death reloads the level and destroys this player, so the
             // state is tested before the player is touched again.
             if (g_Game.getState() != STATE_PLAYING)

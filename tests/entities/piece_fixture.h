@@ -69,28 +69,14 @@ protected:
         return ok;
     }
 
-    // Plays a move string as the game screen does: each letter is a step of the
-    // player followed by the world's turn ("U", "D", "L", "R"; a blank waits).
-    // Stops as soon as the level is no longer being played.
+    // Plays a move string as the game screen does (the controller's playMove):
+    // each letter is recorded, a step of the player ("U", "D", "L", "R") or a
+    // wait (a blank), then the world's turn. Once the level is no longer being
+    // played the letters left do nothing.
     void play(const std::string& moves)
     {
         for (char m : moves)
-        {
-            if (g_Game.getState() != STATE_PLAYING)
-                return;
-            g_Game.continueSolution(std::string(1, m));
-            C_Entity* p = g_Game.getPlayerPtr();
-            ASSERT_NE(p, nullptr);
-            switch (m)
-            {
-            case 'U': p->move(0, -1, 0, false); break;
-            case 'D': p->move(0, 1, 0, false); break;
-            case 'L': p->move(-1, 0, 0, false); break;
-            case 'R': p->move(1, 0, 0, false); break;
-            default: break;
-            }
-            g_Game.updateObjects();
-        }
+            g_Game.playMove(m);
     }
 
     C_Board& board() { return g_Game.board; }

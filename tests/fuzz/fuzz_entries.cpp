@@ -81,18 +81,8 @@ std::uint32_t inputHash(const std::uint8_t* data, std::size_t size)
 void playMoves(std::uint32_t seed, int count)
 {
     std::minstd_rand random(seed == 0 ? 1 : seed);
-    for (int i = 0; i < count && g_Game.getState() == STATE_PLAYING; ++i)
-    {
-        C_Entity* player = g_Game.getPlayerPtr();
-        if (player == nullptr)
-            return;
-        static const int steps[5][2] = {{0, -1}, {0, 1}, {1, 0}, {-1, 0}, {0, 0}};
-        const int* step = steps[random() % 5];
-        if (step[0] != 0 || step[1] != 0)
-            player->move(step[0], step[1], 0, false);
-        if (g_Game.getState() != STATE_GAME_OVER)
-            g_Game.updateObjects();
-    }
+    for (int i = 0; i < count && g_Game.playMove("UDRL "[random() % 5]); ++i)
+        ;
 }
 
 // Puts the controller back as a fresh start left it, so that one input cannot
@@ -333,30 +323,15 @@ void writeSaveSeeds(const std::string& folder)
         if (!g_Game.fileIO.loadLevel(level, g_Game.board))
             continue;
         const std::string name = fs::path(level).filename().string();
-        const std::string solution = readAll("level_tests/" + name);
-        std::string moves;
-        std::istringstream lines(solution);
-        for (std::string line; std::getline(lines, line);)
-            if (!line.empty() && std::string("UDLR").find(line[0]) != std::string::npos &&
-                line.find_first_not_of("UDLR ") == std::string::npos)
-                moves = line;
+        const std::string moves = solutionMoves(readAll("level_tests/" + name));
         for (int part = 0; part < 2; ++part)
         {
             std::ofstream out((folder + "/" + name + (part == 0 ? "" : "-played")).c_str(), std::ios::binary);
             writeBoardArchive(out, g_Game.board);
             if (moves.empty())
                 break;
-            for (std::size_t i = 0; i < moves.size() / 2 && g_Game.getState() == STATE_PLAYING; ++i)
-            {
-                C_Entity* player = g_Game.getPlayerPtr();
-                if (player == nullptr)
-                    break;
-                const char c = moves[i];
-                if (c != ' ')
-                    player->move(c == 'R' ? 1 : c == 'L' ? -1 : 0, c == 'D' ? 1 : c == 'U' ? -1 : 0, 0, false);
-                if (g_Game.getState() != STATE_GAME_OVER)
-                    g_Game.updateObjects();
-            }
+            for (std::size_t i = 0; i < moves.size() / 2 && g_Game.playMove(moves[i]); ++i)
+                ;
         }
     }
     resetGame();

@@ -46,14 +46,8 @@ TEST(SecretLevel, ShippedArchiveLoadsAndIsWinnableAsLoaded)
     g_Game.setState(STATE_PLAYING);
     for (char c : moves)
     {
-        C_Entity* player = g_Game.getPlayerPtr();
-        ASSERT_NE(player, nullptr);
-        const int dx = c == 'L' ? -1 : c == 'R' ? 1 : 0;
-        const int dy = c == 'U' ? -1 : c == 'D' ? 1 : 0;
-        if (dx != 0 || dy != 0)
-            player->move(dx, dy, 0, false);
-        if (g_Game.getState() == STATE_PLAYING)
-            g_Game.updateObjects();
+        ASSERT_NE(g_Game.getPlayerPtr(), nullptr);
+        g_Game.playMove(c);
         ASSERT_NE(g_Game.getState(), static_cast<unsigned>(STATE_GAME_OVER));
     }
     EXPECT_EQ(g_Game.getState(), static_cast<unsigned>(STATE_LEVEL_COMPLETE));

@@ -205,6 +205,21 @@ TEST_F(GameScreen, TheStairsLeadToTheNextLevelBehindAClosingIris)
                       }}}));
 }
 
+TEST_F(GameScreen, KeysWaitingBehindTheStairsAreNotPlayed)
+{
+    // Fire beyond the stairs: a step on from them, in the same frame, would
+    // lose the level just won.
+    writeLevel("levels/level2", "Second", {"@ HF"});
+    writeLevel("levels/level3", "Third", {"@"});
+    g_Game.currentLevel = 2;
+    ASSERT_TRUE(run({{STATE_MAIN_MENU, {keyDown(SDLK_p)}, nullptr},
+                     {STATE_PLAYING, {keyDown(SDLK_RIGHT), keyDown(SDLK_RIGHT), keyDown(SDLK_RIGHT)}, nullptr},
+                     {STATE_PLAYING, {}, [] {
+                          EXPECT_EQ(g_Game.getCurrentLevel(), 3u);
+                          EXPECT_TRUE(g_Game.isLevelComplete("Second"));
+                      }}}));
+}
+
 TEST_F(GameScreen, TheLastBuiltInLevelEndsOnTheEndScreenAndTheUserSetGoesOn)
 {
     writeLevel("levels/level30", "Thirty", {"@ H"});
