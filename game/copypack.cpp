@@ -18,14 +18,21 @@ std::uint32_t hashAt(const char* p)
     return static_cast<std::uint32_t>((w * 0x9e3779b97f4a7c15ULL) >> (64 - HASH_BITS));
 }
 
-void putNumber(std::string& out, std::size_t n)
+char* putNumber(char* out, std::size_t n)
 {
     while (n >= 0x80)
     {
-        out.push_back(static_cast<char>((n & 0x7f) | 0x80));
+        *out++ = static_cast<char>((n & 0x7f) | 0x80);
         n >>= 7;
     }
-    out.push_back(static_cast<char>(n));
+    *out++ = static_cast<char>(n);
+    return out;
+}
+
+char* putBytes(char* out, const char* from, std::size_t n)
+{
+    std::memcpy(out, from, n);
+    return out + n;
 }
 
 bool getNumber(const char*& p, const char* end, std::size_t& n)
@@ -52,6 +59,12 @@ C_CopyPacker::C_CopyPacker(std::string ref) : reference(std::move(ref)), where(s
 
 void C_CopyPacker::pack(const char* copy, std::size_t size, std::string& out) const
 {
+    // Written in place: every stretch stands for at least WINDOW bytes and costs
+    // at most three numbers, so the form never grows past this.
+    const std::size_t start = out.size();
+    out.resize(start + 2 * size + 3 * 10 * (size / WINDOW + 2));
+    char* const first = &out[start];
+    char* at = first;
     const char* ref = reference.data();
     const std::size_t refSize = reference.size();
     std::size_t literalStart = 0, i = 0;
@@ -74,17 +87,18 @@ void C_CopyPacker::pack(const char* copy, std::size_t size, std::string& out) co
         std::size_t length = WINDOW;
         while (i + length < size && from + length < refSize && copy[i + length] == ref[from + length])
             ++length;
-        putNumber(out, i - literalStart);
-        out.append(copy + literalStart, i - literalStart);
-        putNumber(out, length);
-        putNumber(out, from);
+        at = putNumber(at, i - literalStart);
+        at = putBytes(at, copy + literalStart, i - literalStart);
+        at = putNumber(at, length);
+        at = putNumber(at, from);
         i += length;
         literalStart = i;
         expected = from + length;
     }
-    putNumber(out, size - literalStart);
-    out.append(copy + literalStart, size - literalStart);
-    putNumber(out, 0);
+    at = putNumber(at, size - literalStart);
+    at = putBytes(at, copy + literalStart, size - literalStart);
+    at = putNumber(at, 0);
+    out.resize(start + static_cast<std::size_t>(at - first));
 }
 
 bool C_CopyPacker::unpack(const char* packed, std::size_t size, std::string& out) const
