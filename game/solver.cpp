@@ -129,7 +129,7 @@ public:
     std::size_t bytes(std::size_t i) const { return sizes[i]; }
 
 private:
-    static const std::size_t BLOCK = 1 << 20;
+    static constexpr std::size_t BLOCK = 1 << 20;
     std::vector<std::unique_ptr<char[]> > blocks;
     std::size_t used = 0;
     std::vector<std::uint32_t> nodes; // index into the search tree
