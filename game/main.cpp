@@ -5,8 +5,6 @@
 #include <iostream>
 #include <memory>
 
-#include <SDL.h>
-
 #include "game/game.h"
 #include "presentation/screen_presenter.h"
 
@@ -20,7 +18,6 @@ int main(int, char**)
     std::clog << "g_Game.init() starting...\n";
     if (g_Game.init())
     {
-        atexit(SDL_Quit);
         std::clog << "...done.\n";
         std::clog << "g_Game.start() starting...\n";
         g_Game.start();
@@ -33,7 +30,6 @@ int main(int, char**)
     {
         std::clog << "Error initializing game." << std::flush;
         g_Game.cleanUp();
-        atexit(SDL_Quit);
         // A start that failed is not a success for whoever started the game.
         status = 1;
     }
@@ -43,6 +39,5 @@ int main(int, char**)
     std::cout.flush();
     std::clog.flush();
     std::fflush(nullptr);
-    SDL_Quit();
     std::_Exit(status);
 }

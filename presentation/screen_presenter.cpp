@@ -33,6 +33,7 @@ void C_ScreenPresenter::cleanUp()
 {
     C_Graphics::cleanUp();
     soundBank->cleanUp();
+    SDL_Quit();
 }
 
 void C_ScreenPresenter::playSound(const std::string& file)
