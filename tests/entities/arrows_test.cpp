@@ -258,9 +258,11 @@ TEST_F(Arrows, AFlyingArrowPullsALeverAndSwitchesAGeneratorOnlyWithFencesNearby)
 {
     C_Board b;
     fillBoard(b, {"", " >  l", "", " >  G"});
+    // A new lever shows either side; a pull turns it to the other.
+    const bool sideBefore = static_cast<C_Lever*>(b.getEntityPtr(4, 1))->getState();
     fire(b, 1, 1);
     EXPECT_TRUE(b.getEntityPtr(4, 1)->getMovedThisTurn()) << "pulled this turn";
-    EXPECT_TRUE(static_cast<C_Lever*>(b.getEntityPtr(4, 1))->getState());
+    EXPECT_NE(static_cast<C_Lever*>(b.getEntityPtr(4, 1))->getState(), sideBefore);
     C_Entity* arrow = b.getEntityPtr(1, 3);
     fire(b, 1, 3);
     EXPECT_EQ(heard("electricity.wav"), 0);

@@ -273,7 +273,6 @@ TEST_F(Loader, LevelCountingAndNames)
     EXPECT_EQ(io.getNumLevels(), 2u);
     EXPECT_EQ(io.getLevelName(1), "Harbour ");
     EXPECT_EQ(io.getLevelName(2), "Wide");
-    C_FileIO::appSuppPath = "";
 }
 
 TEST(LevelNames, SetLevelNumFromNameSearchesBothSetsUserLast)

@@ -1,6 +1,7 @@
 // A board with pieces drawn by the front end into the real window, saved as a
 // picture and compared pixel by pixel with what the cells should show.
 #include "gl/gl_fixture.h"
+#include "gl/kept_pictures.h"
 
 #include <map>
 
@@ -28,7 +29,7 @@ TEST_F(GlTest, BoardFrameMatchesItsCells)
     C_TestPiece::place(board, 31, 23, EID_STATICBLOCK, "tiles/wall.png", false);
 
     C_Graphics::drawGame(&board, false, {}, C_Rect(0, 0, 32, 32), true, false);
-    saveFrame((oldDir / "gl_board.png").string());
+    saveFrame(keptPicture("gl_board.png"));
 
     // What each cell must show: the upper piece over the ground piece.
     std::map<std::pair<int, int>, C_Pixel> cells = {

@@ -23,22 +23,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "gl/kept_pictures.h"
 #include "presentation/level_file.h"
 
 namespace fs = boost::filesystem;
 
 namespace
 {
-std::string exeDir()
-{
-    char buf[4096];
-    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0)
-        return "";
-    buf[n] = 0;
-    return fs::path(buf).parent_path().string();
-}
-
 // Runs a fixed helper command and returns what it printed.
 std::string output(const std::string& command)
 {
@@ -75,7 +66,7 @@ class GameSmoke : public testing::Test
 protected:
     void SetUp() override
     {
-        build = exeDir();
+        build = testProgramDir();
         game = fs::path(build) / "mirvok";
         if (!fs::exists(game) || !have("xdotool") || std::getenv("DISPLAY") == nullptr)
             GTEST_SKIP() << "needs the game executable, xdotool and an X display";

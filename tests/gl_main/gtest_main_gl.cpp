@@ -1,24 +1,22 @@
-// Test entry point: every test run gets its own support folder and no real
-// window or audio device, so nothing touches the user's files or blocks.
+// Test entry point of the window tests: no audio device, and every test starts
+// from a fresh game with a support folder of its own. The one window and its
+// graphics front end stay from test to test.
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <memory>
-#include <string>
-#include <unistd.h>
+
+#include "tests/support/fresh_game.h"
 
 #include "game/game.h"
 #include "presentation/screen_presenter.h"
 
 int main(int argc, char** argv)
 {
-    char tmpl[] = "/tmp/mirvok-test-XXXXXX";
-    const char* dir = mkdtemp(tmpl);
-    if (dir != nullptr)
-        setenv("XDG_DATA_HOME", dir, 1);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     // The tests see the game as the player does: the controller forwards to
     // the real screens, which draw nothing until a test gives them a renderer.
     g_Game.setPresenter(std::unique_ptr<C_Presenter>(new C_ScreenPresenter()));
     testing::InitGoogleTest(&argc, argv);
+    FreshGame::install(false);
     return RUN_ALL_TESTS();
 }
