@@ -97,7 +97,6 @@ struct FreshGame::Snapshot
     long (*clock)();
     std::map<std::string, std::string> environment;
     std::unordered_map<std::string, std::string> imageModDir;
-    std::string appPath;
     // Folder -> its entries; the source's folders change under an editor, so
     // only new entries count there, while the working folder must stay as it is.
     std::map<std::string, std::map<std::string, std::time_t>> watched;
@@ -117,7 +116,6 @@ FreshGame::FreshGame(bool withPresentation) : withPresentation(withPresentation)
     start->clock = C_Screen::clockSource;
     start->environment = environment();
     start->imageModDir = C_Graphics::imageModDir;
-    start->appPath = C_FileIO::appPath;
     workingFolder = workingFolderNow();
     std::vector<std::string> folders = {workingFolder};
 #ifdef MIRVOK_SOURCE_DIR
@@ -181,7 +179,6 @@ void FreshGame::reset()
     C_Game::checkUpdates = true;
     C_Game::sendUsage = true;
     C_Game::prefsSaved = false;
-    C_FileIO::appPath = start->appPath;
     // A worker of an earlier test may still read the setting: written only
     // when a test changed it.
     if (C_Network::getHost() != start->host || C_Network::getPort() != start->port)
