@@ -5,14 +5,13 @@
 #include "game/network.h"
 
 #include "game/game.h"
-#include "game/fileio.h"
 #include "game/record.h"
 
 #include <gtest/gtest.h>
 
 #include "game/loopback_server.h"
+#include "support/kept_records.h"
 
-#include <cstdio>
 #include <functional>
 
 using boost::asio::ip::tcp;
@@ -60,17 +59,7 @@ protected:
         g_Game.saveQueue->popAll();
     }
     void useServer(const LoopbackServer& server) { C_Network::setServer("127.0.0.1", server.port()); }
-    // What was kept for a later run: in the record file of the support folder,
-    // or in the queue when there is no file to keep it in. Taken out of both.
-    std::vector<C_LevelRecord> requeued()
-    {
-        std::vector<C_LevelRecord> kept = g_Game.saveQueue->popAll();
-        const std::string file = C_FileIO::appSuppPath + "solution";
-        for (const C_LevelRecord& r : loadUsageFile(file))
-            kept.push_back(r);
-        std::remove(file.c_str());
-        return kept;
-    }
+    std::vector<C_LevelRecord> requeued() { return takeKeptRecords(); }
 
     std::string oldHost;
     std::string oldPort;

@@ -5,6 +5,7 @@
 #include "game/record.h"
 #include "game/solver.h"
 #include "tests/entities/piece_fixture.h"
+#include "tests/support/kept_records.h"
 
 #include <gtest/gtest.h>
 
@@ -83,7 +84,7 @@ TEST_F(PlayMove, ADeathRecordsTheAttemptAndGivesTheReloadedLevelNoTurn)
     C_Entity* ball = upperAt<C_Entity>(2, 1);
     ASSERT_NE(ball, nullptr);
     EXPECT_FALSE(ball->touched());
-    const std::vector<C_LevelRecord> queued = g_Game.saveQueue->popAll();
+    const std::vector<C_LevelRecord> queued = takeKeptRecords();
     ASSERT_EQ(queued.size(), 1u);
     EXPECT_EQ(queued[0].solution, "D");
     EXPECT_FALSE(queued[0].isCompleted());
@@ -114,13 +115,13 @@ TEST_F(PlayMove, TheReplayAndTheSolverPlayAsTheKeysDo)
             text += row + "\n";
         }
         const std::string path = dir.write("level_tests/test", text + moves + "\n");
-        g_Game.saveQueue->popAll();
+        takeKeptRecords();
         g_Game.setState(STATE_PLAYING);
         const C_ReplayResult replayed = replaySolution(path);
         EXPECT_EQ(g_Game.getState(), state) << moves;
         EXPECT_EQ(playerPos(), at) << moves;
         EXPECT_EQ(board().solution, "") << moves;
-        EXPECT_TRUE(g_Game.saveQueue->popAll().empty()) << moves;
+        EXPECT_TRUE(takeKeptRecords().empty()) << moves;
         EXPECT_EQ(replayed.outcome, state == STATE_LEVEL_COMPLETE ? C_ReplayResult::Completed
                                     : state == STATE_GAME_OVER    ? C_ReplayResult::Died
                                                                   : C_ReplayResult::Unfinished)

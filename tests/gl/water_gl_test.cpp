@@ -50,6 +50,11 @@ protected:
     {
         GlTest::SetUp();
         savedLooks = C_Graphics::tilesets;
+        // A level that names no look shows the default one: the plain look here,
+        // whatever season the window was opened in.
+        C_Graphics::currentTileset = C_Graphics::defaultTileset = 0;
+        C_Graphics::requestedTilesetName = "";
+        C_Graphics::switchTileset("");
         // The game's water sheets, in the looks' folders of the test's resource folder.
         for (const std::string look : LOOKS)
         {

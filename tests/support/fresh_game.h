@@ -1,5 +1,4 @@
-#ifndef TESTS_SUPPORT_FRESH_GAME_H
-#define TESTS_SUPPORT_FRESH_GAME_H
+#pragma once
 
 // Every test starts from the game as the program starts it, whatever ran
 // before: the controller, its level set, options and flags, the recorder, the
@@ -46,5 +45,3 @@ private:
     std::string workingFolder; // where the program started
     std::string testFolder;    // where the running test started
 };
-
-#endif
