@@ -23,8 +23,6 @@ int main(int argc, char** argv)
         std::cerr << "usage: make_secret <level text> <archive to write>\n";
         return 2;
     }
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
     C_Game::skipDelays = true;
     C_System::setMessageBoxesSilenced(true);
 

@@ -88,10 +88,8 @@ int main(int argc, char** argv)
     std::vector<std::string> files;
     bool ok = collect(args, files);
 
-    // No window, no sound, no waiting, no message box; a private support
-    // folder, since completing a level writes the options.
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // No waiting and no message box; a private support folder, since
+    // completing a level writes the options.
     char support[] = "/tmp/mirvok-replay-XXXXXX";
     const bool haveSupport = mkdtemp(support) != nullptr;
     if (haveSupport)

@@ -309,8 +309,6 @@ int main(int argc, char** argv)
     if (!parseArguments(argc, argv, args))
         return EXIT_USAGE;
 
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
     C_Game::skipDelays = true;
     C_System::setMessageBoxesSilenced(true);
     std::signal(SIGINT, onSignal);
