@@ -86,6 +86,111 @@ TEST_F(FenceTest, PlayerBesideALiveFenceDiesBeforeAnySpiderIsElectrocuted)
     EXPECT_EQ(heard("spiderelectrocution.wav"), 0);
 }
 
+namespace
+{
+// The four sides of a cell, by name, and the diagonal that is no side.
+const struct Side
+{
+    const char* name;
+    C_Coord d;
+} SIDES[] = {{"right", C_Coord(1, 0)}, {"left", C_Coord(-1, 0)}, {"below", C_Coord(0, 1)}, {"above", C_Coord(0, -1)}};
+
+// Rows of width 12 with one character at each of the given cells.
+std::vector<std::string> rowsWith(const std::vector<std::pair<C_Coord, char>>& cells)
+{
+    std::vector<std::string> rows(12, std::string(12, ' '));
+    for (const auto& c : cells)
+        rows[c.first.y][c.first.x] = c.second;
+    return rows;
+}
+} // namespace
+
+TEST_F(FenceTest, ALiveFenceKillsThePlayerOnEachOfItsSidesButNotOnADiagonal)
+{
+    const C_Coord fence(5, 5);
+    provideLevelForReload();
+    for (const Side& side : SIDES)
+    {
+        g_Game.setState(STATE_PLAYING);
+        build(rowsWith({{fence, '#'}, {fence + side.d, '@'}}));
+        upper<C_Fence>(fence.x, fence.y)->toggle(nullptr); // live, through a switch
+        turn();
+        EXPECT_EQ(g_Game.getState(), STATE_GAME_OVER) << "player " << side.name;
+        ASSERT_EQ(g_Game.recorder.deaths.size(), 1u) << "player " << side.name;
+        EXPECT_EQ(g_Game.recorder.deaths[0].image, "electricdeath.png");
+        g_Game.recorder.clear();
+    }
+    g_Game.setState(STATE_PLAYING);
+    build(rowsWith({{fence, '#'}, {fence + C_Coord(1, 1), '@'}}));
+    upper<C_Fence>(fence.x, fence.y)->toggle(nullptr);
+    turn();
+    EXPECT_EQ(g_Game.getState(), STATE_PLAYING) << "a corner is no side";
+
+    build(rowsWith({{fence, '#'}, {fence + C_Coord(1, 0), '@'}}));
+    turn();
+    EXPECT_EQ(g_Game.getState(), STATE_PLAYING) << "a dead fence kills nobody";
+}
+
+TEST_F(FenceTest, ALiveFenceElectrocutesASpiderOnEachOfItsSides)
+{
+    const C_Coord spiderAt(5, 5);
+    for (const Side& side : SIDES)
+    {
+        // The spider is walled in on every other side, so it stays by the fence.
+        std::vector<std::pair<C_Coord, char>> cells = {{C_Coord(0, 0), '@'}, {spiderAt, 'm'}};
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                if ((dx != 0 || dy != 0) && !(C_Coord(dx, dy) == side.d))
+                    cells.push_back({spiderAt + C_Coord(dx, dy), 'x'});
+        const C_Coord fence = spiderAt + side.d; // the spider lies on the fence's opposite side
+        cells.push_back({fence, '#'});
+        build(rowsWith(cells));
+        upper<C_Fence>(fence.x, fence.y)->toggle(nullptr);
+        C_Entity* spider = board.getEntityPtr(spiderAt.x, spiderAt.y);
+        ASSERT_NE(spider, nullptr);
+        turn();
+        EXPECT_EQ(heard("spiderelectrocution.wav"), 1) << "fence " << side.name << " of the spider";
+        EXPECT_FALSE(board.isListed(spider)) << "fence " << side.name << " of the spider";
+    }
+}
+
+TEST_F(FenceTest, EachGeneratorPowersExactlyItsSides)
+{
+    // A generator with a fence of its own on each side (four separate networks).
+    const C_Coord at(5, 5);
+    const struct
+    {
+        char kind;
+        std::vector<const char*> live;      // at the start
+        std::vector<const char*> toggled;   // after one toggle
+    } cases[] = {
+        {'G', {"right", "left", "below", "above"}, {}},
+        {'6', {}, {"right", "left", "below", "above"}},
+        {'V', {"right", "above"}, {"left", "below"}},
+        {'5', {"left", "below"}, {"right", "above"}},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<std::pair<C_Coord, char>> cells = {{C_Coord(0, 0), '@'}, {at, c.kind}};
+        for (const Side& side : SIDES)
+            cells.push_back({at + side.d, '#'});
+        build(rowsWith(cells));
+        for (int round = 0; round < 2; ++round)
+        {
+            const std::vector<const char*>& want = round == 0 ? c.live : c.toggled;
+            for (const Side& side : SIDES)
+            {
+                const bool expected = std::find_if(want.begin(), want.end(), [&](const char* n) {
+                                          return std::string(n) == side.name;
+                                      }) != want.end();
+                EXPECT_EQ(live(at.x + side.d.x, at.y + side.d.y), expected)
+                    << c.kind << (round == 0 ? " at the start" : " toggled") << ", fence " << side.name;
+            }
+            upper<C_Generator>(at.x, at.y)->toggle(nullptr);
+        }
+    }
+}
+
 TEST_F(FenceTest, SpiderBesideALiveFenceIsElectrocuted)
 {
     // Walled in, the spider cannot walk away before the fences act.

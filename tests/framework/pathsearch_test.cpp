@@ -73,30 +73,41 @@ TEST_F(PathTest, BrokenFloorsAndLockedDoorsAreNeverCrossed)
     // A corridor whose only way to the target at (4, 0) runs through (2, 0).
     const std::vector<std::string> corridor = {"  %  ",
                                                "xxxxx"};
-    for (char c : {'e', 'f'})
+    const struct
+    {
+        const char* what;
+        char piece;
+        std::function<void(C_Entity*)> prepare;
+        bool crossed;
+    } cases[] = {
+        {"an intact fall floor", 'f', nullptr, true},
+        {"a fall floor broken by a weight that left", 'f',
+         [](C_Entity* floor) {
+             static_cast<C_FallFloor*>(floor)->holdWeight();
+             floor->update();
+             ASSERT_TRUE(static_cast<C_FallFloor*>(floor)->isDestroyed());
+         },
+         false},
+        {"a locked door", 'e', nullptr, false},
+        {"an unlocked door", 'e',
+         [](C_Entity* door) {
+             door->toggle(nullptr);
+             ASSERT_FALSE(static_cast<C_Door*>(door)->isLocked());
+         },
+         true},
+        {"ice", 'i', nullptr, true},
+        {"sea", 'w', nullptr, true},
+        {"a slanted wall", '\\', nullptr, false},
+    };
+    for (const auto& c : cases)
     {
         std::vector<std::string> rows = corridor;
-        rows[0][2] = c;
+        rows[0][2] = c.piece;
         fillBoard(board, rows);
-        TestMover* m = searcher(0, 0);
-        C_Coord step = m->bfs(C_Coord(4, 0));
-        if (c == 'e')
-            EXPECT_EQ(step, C_Coord(0, 0)) << "a locked door";
-        else
-            EXPECT_EQ(step, C_Coord(1, 0)) << "an intact fall floor";
+        if (c.prepare)
+            c.prepare(board.getEntityPtrG(2, 0));
+        EXPECT_EQ(searcher(0, 0)->bfs(C_Coord(4, 0)), c.crossed ? C_Coord(1, 0) : C_Coord(0, 0)) << c.what;
     }
-    // Other ground pieces (ice and sea pass, a wall of the ground layer does not).
-    for (char c : {'i', 'w'})
-    {
-        std::vector<std::string> rows = corridor;
-        rows[0][2] = c;
-        fillBoard(board, rows);
-        EXPECT_EQ(searcher(0, 0)->bfs(C_Coord(4, 0)), C_Coord(1, 0)) << c;
-    }
-    std::vector<std::string> rows = corridor;
-    rows[0][2] = '\\';
-    fillBoard(board, rows);
-    EXPECT_EQ(searcher(0, 0)->bfs(C_Coord(4, 0)), C_Coord(0, 0));
 }
 
 TEST_F(PathTest, TheBaseSearcherOnlyFindsAdjacentGoals)

@@ -152,3 +152,51 @@ TEST_F(MenuBoardTest, PoolsOfTheMenuKnowTheirWaterBeforeTheFirstStep)
     }
     EXPECT_EQ(seen, 6);
 }
+
+// A menu split by a wall into two rooms: a chest drawn in the other room than
+// the player's cannot be reached, so the placement must draw again.
+TEST_F(MenuBoardTest, AChestIsNeverLeftInTheRoomThePlayerCannotReach)
+{
+    std::ofstream menu((dir + "/levels/menu").c_str(), std::ios::binary | std::ios::trunc);
+    menu << "Menu\n";
+    for (int y = 0; y < 24; ++y)
+    {
+        std::string row(32, ' ');
+        row[16] = 'x';
+        menu << row << "\n";
+    }
+    menu.close();
+    const auto sameRoom = [](const C_Coord& a, const C_Coord& b) { return (a.x < 16) == (b.x < 16); };
+    C_Board& board = g_Game.menuBoard;
+    int placements = 0, crossings = 0;
+    for (unsigned seed = 1; seed <= 12; ++seed)
+    {
+        std::srand(seed);
+        g_Game.setupMenuBoard();
+        C_Entity* player = board.getPlayerPtr();
+        ASSERT_NE(player, nullptr) << seed;
+        ASSERT_EQ(countType(board, EID_CHEST), 1) << seed;
+        EXPECT_TRUE(sameRoom(player->getPos(), board.getEntities(EID_CHEST).back()->getPos())) << seed;
+        ++placements;
+        // The player eats chests; each new one must lie in its room too.
+        int eaten = 0;
+        for (int step = 0; step < 400 && eaten < 3; ++step)
+        {
+            const std::vector<C_Entity*>& before = board.getEntities(EID_CHEST);
+            C_Entity* oldChest = before.empty() ? nullptr : before.back();
+            g_Game.updateMenuBoard();
+            C_Entity* newChest = board.getEntities(EID_CHEST).back();
+            if (newChest != oldChest)
+            {
+                ++eaten;
+                ++placements;
+                EXPECT_TRUE(sameRoom(player->getPos(), newChest->getPos())) << seed << " chest " << eaten;
+                EXPECT_NE(player->bfs(EID_CHEST), C_Coord(0, 0)) << seed << " chest " << eaten;
+            }
+            crossings += player->getPosX() == 16;
+        }
+        EXPECT_EQ(eaten, 3) << seed;
+    }
+    EXPECT_EQ(crossings, 0);
+    EXPECT_EQ(placements, 12 * 4);
+}

@@ -90,6 +90,10 @@ TEST_F(NetworkTest, UpdateFlagFollowsTheBodyThatCameWithTheHeaders)
         {"HTTP/1.0 200 OK\r\n\r\nup to date", false},
         {"HTTP/1.0 200 OK\r\nX-Note: available\r\n\r\n", false}, // a header is not the body
         {"HTTP/1.0 404 Not Found\r\n\r\navailable", false},
+        // Only a 200 is an answer: a redirection or another success is not.
+        {"HTTP/1.0 301 Moved Permanently\r\n\r\navailable", false},
+        {"HTTP/1.0 302 Found\r\n\r\navailable", false},
+        {"HTTP/1.0 204 No Content\r\n\r\navailable", false},
     };
     for (const Case& c : cases)
     {
@@ -159,6 +163,16 @@ TEST_F(NetworkTest, FailedUploadsGoBackToTheQueue)
          "Error sending, so push to save queue\n"},
         {"", LoopbackServer::Silent, "Error sending, so push to save queue\nNetwork timeout.\n"},
         {"nonsense\r\n", LoopbackServer::Answer, "Invalid response\nError sending, so push to save queue\n"},
+        // Only a 200 says the record is stored: a redirection is not.
+        {"HTTP/1.0 302 Found\r\n\r\n", LoopbackServer::Answer,
+         "Response returned with status code 302: <<  Found\r\n"
+         "Error sending, so push to save queue\n"},
+        {"HTTP/1.0 301 Moved Permanently\r\nLocation: http://elsewhere/\r\n\r\n", LoopbackServer::Answer,
+         "Response returned with status code 301: <<  Moved Permanently\r\n"
+         "Error sending, so push to save queue\n"},
+        {"HTTP/1.0 201 Created\r\n\r\n", LoopbackServer::Answer,
+         "Response returned with status code 201: <<  Created\r\n"
+         "Error sending, so push to save queue\n"},
     };
     for (const Case& c : cases)
     {

@@ -99,6 +99,28 @@ TEST_F(LevelSelect, EveryUserLevelIsOpenAndMissingOnesLeaveTheirSlotEmpty)
     EXPECT_FALSE(active(C_LevelSelectScreen::BUTTON_USER));
 }
 
+TEST_F(LevelSelect, UserLevelsAreOpenWithTheirOwnBoardsWhateverCameBefore)
+{
+    // Six user levels, none complete and none a part opener: in the built-in
+    // set all but the first would be locked and the way to page 2 closed.
+    for (int i = 1; i <= 6; ++i)
+        writeLevel(USER_LEVELS + "level" + std::to_string(i), "Mine " + std::to_string(i), {"@ H"});
+    g_Game.useUserLevels();
+    EXPECT_EQ(page(1), "UUUU");
+    for (auto& b : select().getLevelButtons())
+        EXPECT_EQ(b.getBoard()->getLevelName(), "Mine " + std::to_string(b.getSlot())) << "not the locked picture";
+    EXPECT_TRUE(active(C_LevelSelectScreen::BUTTON_RIGHT)) << "the next page of the user set is always open";
+    EXPECT_EQ(page(2), "UU--");
+    EXPECT_FALSE(active(C_LevelSelectScreen::BUTTON_RIGHT)) << "the last page";
+
+    // The same names in the built-in set follow its rule.
+    for (int i = 1; i <= 6; ++i)
+        writeLevel("levels/level" + std::to_string(i), "Mine " + std::to_string(i), {"@ H"});
+    g_Game.useDefaultLevels();
+    EXPECT_EQ(page(1), "LLLL");
+    EXPECT_FALSE(active(C_LevelSelectScreen::BUTTON_RIGHT));
+}
+
 TEST_F(LevelSelect, KeysOneToFourPlayOpenLevelsOnly)
 {
     ASSERT_TRUE(run({{STATE_MAIN_MENU, {keyDown(SDLK_l)}, nullptr},
