@@ -59,6 +59,26 @@ TEST_F(Arrows, AnArrowFliesWhenThePlayerStepsAwayFromItAndThudsAtTheEnd)
     EXPECT_EQ(heard("arrowend.wav"), 1) << "an armed arrow that cannot move is silent";
 }
 
+TEST_F(Arrows, TheShotIsHeardOnceOnTheFirstCellHoweverFarTheArrowFlies)
+{
+    // A wall stops the arrow after one, two or five cells.
+    for (int cells : {1, 2, 5})
+    {
+        C_Board b;
+        std::string row = " >" + std::string(cells, ' ') + "x";
+        fillBoard(b, {"@", row});
+        g_Game.recorder.clear();
+        EXPECT_EQ(fire(b, 1, 1), C_Coord(1 + cells, 1)) << cells;
+        EXPECT_EQ(sounds(), (std::vector<std::string>{"arrowshoot.wav", "arrowend.wav"})) << cells << " cells";
+    }
+    // No cell to fly: no shot and no thud.
+    C_Board b;
+    fillBoard(b, {"@", " >x"});
+    g_Game.recorder.clear();
+    EXPECT_EQ(fire(b, 1, 1), C_Coord(1, 1));
+    EXPECT_TRUE(sounds().empty());
+}
+
 TEST_F(Arrows, AnArrowRightNextToThePlayerDoesNotFire)
 {
     ASSERT_TRUE(load({"",

@@ -97,6 +97,22 @@ TEST_F(Balls, AFallingBallRollsOffAnotherBall)
     }
 }
 
+TEST_F(Balls, ARollingBallSetsOffTheBallBesideIt)
+{
+    // The top ball falls two cells onto the lower one and would roll left, where
+    // a ball hangs: that ball is touched and falls its one cell first, which
+    // leaves the left side blocked, so the top ball rolls right.
+    ASSERT_TRUE(load({"@ 0  ", "     ", " 0   ", "  0  ", "xxxxx"}));
+    C_Entity* top = upperAt<C_Entity>(2, 0);
+    C_Entity* side = upperAt<C_Entity>(1, 2);
+    ASSERT_FALSE(side->touched());
+    top->touch();
+    play(" ");
+    EXPECT_EQ(side->getPos(), C_Coord(1, 3)) << rows();
+    EXPECT_EQ(top->getPos(), C_Coord(3, 3)) << rows();
+    EXPECT_EQ(upper(2, 3), EID_BLACKBALL);
+}
+
 TEST_F(Balls, SlantedWallsDeflectOnceOnTheWay)
 {
     struct Case
@@ -291,6 +307,7 @@ TEST_F(Balls, SlantedWallsTurnARisingBalloonOnce)
         balloon->touch();
         play(" ");
         EXPECT_EQ(balloon->getPos(), c.end) << c.name << "\n" << rows();
+        EXPECT_EQ(heard("balloonmoved.wav"), 0) << c.name << ": a turned step is no push";
     }
 }
 

@@ -182,6 +182,29 @@ TEST_F(BeltTest, ALaunchedPlayerFliesUntilSomethingStopsIt)
     EXPECT_EQ(deaths()[0], "firedeath.png");
 }
 
+TEST_F(BeltTest, ALaunchEndsOnTheNextTileOrBeforeOneFacingIt)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<std::string> rows;
+        C_Coord end;
+    } cases[] = {
+        // The tile landed on cannot launch the player down (a wall): the flight
+        // still ends there; that tile, not this one, moves the player on.
+        {"on a tile that cannot launch", {"@}Z    x", "  x"}, C_Coord(2, 0)},
+        {"on a tile that launches", {"@}Z    x", "", "", "  x"}, C_Coord(2, 2)},
+        {"before a tile facing it", {"@} {   x"}, C_Coord(2, 0)},
+        {"at a wall", {"@}   x"}, C_Coord(4, 0)},
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE(load(c.rows)) << c.name;
+        play("R");
+        EXPECT_EQ(playerPos(), c.end) << c.name << "\n" << rows();
+    }
+}
+
 TEST_F(BeltTest, ARingOfOccupiedTilesEndsItsTurn)
 {
     // Each tile would launch the one ahead of it first, all the way round.

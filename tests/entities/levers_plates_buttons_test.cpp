@@ -55,6 +55,40 @@ TEST_F(LeverTest, FiresGroupOncePerTurnWithFlashesHighlightsAndSound)
     EXPECT_EQ(heard("lever.wav"), 0);
 }
 
+TEST_F(LeverTest, AMemberIsFarWhenItIsMoreThanFourCellsAwayAlongEitherAxis)
+{
+    // One member, a one-way door, at an offset from the switch; a far one makes
+    // the player's press show it for 300 ms. Distance is the larger of the two.
+    const struct
+    {
+        C_Coord offset;
+        bool far;
+    } cases[] = {{C_Coord(4, 0), false}, {C_Coord(5, 0), true},  {C_Coord(0, 4), false},
+                 {C_Coord(0, 5), true},  {C_Coord(4, 4), false}, {C_Coord(5, 2), true},
+                 {C_Coord(2, 5), true}};
+    const C_Coord at(1, 1);
+    for (char kind : {'l', '$'})
+        for (const auto& c : cases)
+        {
+            std::vector<std::string> rows(8, std::string(10, ' '));
+            rows[at.y][at.x] = kind;
+            rows[at.y][at.x - 1] = '@';
+            const C_Coord member = at + c.offset;
+            rows[member.y][member.x] = '(';
+            build(rows, {{{kind == 'l' ? 'u' : 'g', at}, {'g', member}}});
+            if (kind == 'l')
+                upper<C_Lever>(at.x, at.y)->activate(board.getPlayerPtr());
+            else
+            {
+                ASSERT_TRUE(board.getPlayerPtr()->move(1, 0, 0, false));
+                turn();
+            }
+            EXPECT_EQ(animationsOf("animations/select.png").size(), 1u) << kind;
+            EXPECT_EQ(g_Game.recorder.delayedMs, c.far ? 300 : 0)
+                << (kind == 'l' ? "lever" : "plate") << ", member at +" << c.offset.x << ",+" << c.offset.y;
+        }
+}
+
 TEST_F(LeverTest, LeavesDoorsOutOfTheCountAndFlashesNeitherDoorsNorLasers)
 {
     // A far door alone does not make the pull point at the members.

@@ -128,6 +128,23 @@ TEST_F(WaterTest, TheCurrentCarriesAFloatingChestIntoTheWhirlpool)
     EXPECT_EQ(g_Game.getState(), STATE_PLAYING);
 }
 
+TEST_F(WaterTest, AStepIntoAWhirlpoolIsMadeButReportedAsFailed)
+{
+    // The mover's own rules would judge the cell beyond the whirlpool: the
+    // step is made and the move answers false.
+    ASSERT_TRUE(loadLevel({" Wc", "", "", "@"}));
+    C_Entity* chest = board().getEntityPtr(2, 0);
+    ASSERT_NE(chest, nullptr);
+    EXPECT_FALSE(chest->move(-1, 0, 0, false));
+    EXPECT_EQ(chest->getPos(), C_Coord(1, 0));
+    EXPECT_EQ(board().getEntityPtr(1, 0), chest);
+
+    // The player drowns there: the move that ended the game answers false too.
+    ASSERT_TRUE(loadLevel({" W@"}));
+    EXPECT_FALSE(g_Game.getPlayerPtr()->move(-1, 0, 0, false));
+    EXPECT_EQ(g_Game.getState(), STATE_GAME_OVER);
+}
+
 TEST_F(WaterTest, BeamsSeaMonstersAndPiecesThatMovedAreNotCarried)
 {
     // A beam cell and a sea monster (boxed in: the whirlpool is no water for it)

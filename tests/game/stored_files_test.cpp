@@ -212,3 +212,18 @@ TEST(StoredFiles, ASavedGameIsReadFieldByField)
     ASSERT_NE(dynamic_cast<C_Ice*>(board.getEntityPtrG(1, 1)), nullptr);
     EXPECT_EQ(board.getEntityPtrG(1, 1)->getPos(), C_Coord(1, 1));
 }
+
+TEST(StoredFiles, ASavedGameWhoseClassListNamesAPieceTheMainListLacksIsRefused)
+{
+    // The fixed saved game with the lever left out of the main list (its count
+    // one less, its reference gone) but still in the lever's class list.
+    std::string damaged = readFile(STORED + "saved-game");
+    const std::string list = " 0 0 5 0 4 5 5 8 6 11 2 2 7 14 ";
+    const std::size_t at = damaged.find(list);
+    ASSERT_NE(at, std::string::npos);
+    damaged.replace(at, list.size(), " 0 0 4 0 4 5 5 8 6 11 2 2 ");
+    C_Board board;
+    std::string error;
+    EXPECT_FALSE(readBoardArchive(damaged, board, &error));
+    EXPECT_EQ(error, "the board data is damaged");
+}

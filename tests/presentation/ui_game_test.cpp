@@ -11,6 +11,7 @@
 #include "game/game.h"
 #include "presentation/graphics.h"
 #include "presentation/ui.h"
+#include "support/kept_records.h"
 
 namespace
 {
@@ -191,8 +192,16 @@ TEST_F(GameScreen, TheFirstGameShowsTheWelcomeAndLaterThePreferences)
 
 TEST_F(GameScreen, TheStairsLeadToTheNextLevelBehindAClosingIris)
 {
-    g_Game.currentLevel = 2;
     writeLevel("levels/level3", "Third", {"@"});
+    // Saved games of levels 2 and 3: the game resumes the one of level 2.
+    for (unsigned n : {3u, 2u})
+    {
+        g_Game.currentLevel = n;
+        ASSERT_TRUE(g_Game.loadCurrentLevel());
+        g_Game.saveLevelState();
+        ASSERT_TRUE(boost::filesystem::exists(g_Game.fileIO.getSavePath(n)));
+    }
+    takeKeptRecords();
     ASSERT_TRUE(run({{STATE_MAIN_MENU, {keyDown(SDLK_p)}, nullptr},
                      {STATE_PLAYING, {keyDown(SDLK_RIGHT), keyDown(SDLK_RIGHT)}, [&] { renderer->irises.clear(); }},
                      {STATE_PLAYING, {}, [&] {
@@ -203,6 +212,15 @@ TEST_F(GameScreen, TheStairsLeadToTheNextLevelBehindAClosingIris)
                           EXPECT_EQ(renderer->irises[0].delay, 20);
                           EXPECT_FALSE(renderer->irises[1].close);
                       }}}));
+    // The completed level's saved game is gone, the next level's stays.
+    EXPECT_FALSE(boost::filesystem::exists(g_Game.fileIO.getSavePath(2)));
+    EXPECT_TRUE(boost::filesystem::exists(g_Game.fileIO.getSavePath(3)));
+    // The completed attempt is recorded as complete.
+    const std::vector<C_LevelRecord> kept = takeKeptRecords();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].getLevel(), 2u);
+    EXPECT_EQ(kept[0].solution, "RR");
+    EXPECT_TRUE(kept[0].isCompleted());
 }
 
 TEST_F(GameScreen, KeysWaitingBehindTheStairsAreNotPlayed)
@@ -248,6 +266,12 @@ TEST_F(GameScreen, ADeathShowsTheGameOverScreenAndRestartPlaysAgain)
                           EXPECT_EQ(g_Game.recorder.deaths.size(), 1u);
                           // Keys pressed during the death are dropped.
                           EXPECT_EQ(g_Game.board.solution, "");
+                          // The lost attempt is recorded, as not complete.
+                          const std::vector<C_LevelRecord> kept = takeKeptRecords();
+                          ASSERT_EQ(kept.size(), 1u);
+                          EXPECT_EQ(kept[0].getLevel(), 1u);
+                          EXPECT_EQ(kept[0].solution, "R");
+                          EXPECT_FALSE(kept[0].isCompleted());
                       }},
                      {STATE_GAME_OVER, {keyDown(SDLK_r)}, nullptr},
                      {STATE_PLAYING, {}, [] { EXPECT_EQ(playerPos().x, 0); }}}));
