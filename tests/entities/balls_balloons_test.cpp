@@ -338,6 +338,37 @@ TEST_F(Balls, ABalloonLiftsAndCyclesItsFrames)
     EXPECT_EQ(counter->getSteps(), (frame + 1) % 4);
 }
 
+TEST_F(Balls, ABalloonLiftsOnlyUnderThePlayerOrWhereThePlayerWasOrWhenTouched)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<std::string> rows;
+        bool touch;
+        bool playerLeftAbove; // the player's previous cell is the one above
+        bool lifted;
+    } cases[] = {
+        {"the player above", {"", " @", " b"}, false, false, true},
+        {"the player just left the cell above", {"", " x@", " b"}, false, true, true},
+        {"touched", {"", "", " b", "     @"}, true, false, true},
+        {"a wall above", {"", " x @", " b"}, false, false, false},
+        {"nothing above", {"", "    @", " b"}, false, false, false},
+    };
+    for (const auto& c : cases)
+    {
+        C_Board b;
+        fillBoard(b, c.rows);
+        C_Entity* balloon = b.getEntityPtr(1, 2);
+        ASSERT_NE(balloon, nullptr) << c.name;
+        if (c.touch)
+            balloon->touch();
+        b.getPlayerPtr()->setPrevPos(c.playerLeftAbove ? C_Coord(1, 1) : b.getPlayerPtr()->getPos());
+        ASSERT_EQ(balloon->touched(), c.touch) << c.name;
+        const C_DrawList l = balloon->getDrawList(C_Rect(0, 0, 32, 32), C_Rect(64, 64, 32, 32));
+        EXPECT_EQ(l.getDst(0).y, c.lifted ? 62 : 64) << c.name;
+    }
+}
+
 TEST_F(Balls, TheTouchedFlagIsSaved)
 {
     C_Board from, to;

@@ -57,6 +57,25 @@ TEST_F(BeltTest, ThePlayerIsCarriedOnlyOnTheStepOntoTheBelt)
     EXPECT_EQ(playerPos(), C_Coord(1, 0)) << "and the belt does not carry it in later turns";
 }
 
+TEST_F(BeltTest, APlayerTakenOnByABeltSetsOffWhatHangsBesideTheCellItLeft)
+{
+    // A ball hangs below the player's first cell: only the belt's touch of
+    // that cell's neighbours sets it off, since the turn then starts from the
+    // belt's cell.
+    ASSERT_TRUE(load({"@]  ", "0", "", "x"}));
+    C_Entity* ball = upperAt<C_Entity>(0, 1);
+    play("R");
+    EXPECT_EQ(playerPos(), C_Coord(2, 0));
+    EXPECT_EQ(ball->getPos(), C_Coord(0, 2)) << rows();
+
+    // A push block carried onto the belt the same way touches nothing.
+    ASSERT_TRUE(load({" p]  ", " 0", "", " x", "@"}));
+    ball = upperAt<C_Entity>(1, 1);
+    ASSERT_TRUE(upperAt<C_Entity>(1, 0)->move(1, 0, 0, false));
+    EXPECT_EQ(upper(3, 0), EID_PUSHBLOCK) << rows();
+    EXPECT_FALSE(ball->touched());
+}
+
 TEST_F(BeltTest, ThePlayersFirstStepAgainstABeltIsHandedToTheBelt)
 {
     // The belt takes the player on and carries it straight back: a step that
