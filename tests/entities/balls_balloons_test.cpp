@@ -159,6 +159,31 @@ TEST_F(Balls, KillsThePlayerOnlyAfterAFall)
     EXPECT_EQ(upper(1, 0), EID_BLACKBALL) << "the level was loaded afresh";
 }
 
+TEST_F(Balls, TheDeathPictureFollowsTheGravity)
+{
+    const struct
+    {
+        C_Coord gravity;
+        std::vector<std::string> rows; // the ball two cells from the player, against gravity
+        C_Coord ball;
+        const char* image;
+    } cases[] = {
+        {C_Coord(0, 1), {" 0", "", " @"}, C_Coord(1, 0), "balldeathdown.png"},
+        {C_Coord(0, -1), {"", " @", "", " 0"}, C_Coord(1, 3), "balldeathup.png"},
+        {C_Coord(1, 0), {"", "0 @"}, C_Coord(0, 1), "balldeathright.png"},
+        {C_Coord(-1, 0), {"", " @ 0"}, C_Coord(3, 1), "balldeathleft.png"},
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE(load(c.rows));
+        board().setGravity(c.gravity);
+        release(c.ball.x, c.ball.y);
+        ASSERT_EQ(deaths().size(), 1u) << c.image;
+        EXPECT_EQ(deaths()[0], c.image);
+        g_Game.recorder.clear();
+    }
+}
+
 TEST_F(Balls, AWinterBallFreezesThePlayer)
 {
     ASSERT_TRUE(load({" 0",

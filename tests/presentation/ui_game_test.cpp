@@ -102,10 +102,20 @@ TEST_F(GameScreen, AClickWalksThePlayerAlongTheWayToTheCell)
 
 TEST_F(GameScreen, RestartSendsTheAttemptAndStartsAfresh)
 {
-    ASSERT_TRUE(play({keyDown(SDLK_RIGHT), keyDown(SDLK_r)}, [] {
+    ASSERT_TRUE(play({keyDown(SDLK_RIGHT), keyDown(SDLK_SPACE), keyDown(SDLK_r)}, [] {
         EXPECT_EQ(playerPos().x, 2);
         EXPECT_EQ(g_Game.board.solution, "");
+        // The abandoned attempt is recorded, not complete.
+        const std::vector<C_LevelRecord> kept = takeKeptRecords();
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(kept[0].solution, "R ");
+        EXPECT_FALSE(kept[0].isCompleted());
     }));
+}
+
+TEST_F(GameScreen, ARestartBeforeAnyMoveHasNothingToRecord)
+{
+    ASSERT_TRUE(play({keyDown(SDLK_r)}, [] { EXPECT_TRUE(takeKeptRecords().empty()); }));
 }
 
 TEST_F(GameScreen, EscapeSavesAndPlayResumesTheSavedGame)
