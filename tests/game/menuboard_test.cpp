@@ -14,6 +14,7 @@
 #include "game/fileio.h"
 #include "game/game.h"
 #include "support/boardtext.h"
+#include "support/kept_records.h"
 
 namespace fs = boost::filesystem;
 
@@ -199,4 +200,23 @@ TEST_F(MenuBoardTest, AChestIsNeverLeftInTheRoomThePlayerCannotReach)
     }
     EXPECT_EQ(crossings, 0);
     EXPECT_EQ(placements, 12 * 4);
+}
+
+TEST_F(MenuBoardTest, TheMenuBoardLeavesThePlayedLevelTheOptionsAndTheRecordsAlone)
+{
+    ASSERT_TRUE(fillBoard(g_Game.board, {"@ c  H"}));
+    g_Game.board.levelName = "Played";
+    g_Game.board.solution = "RR";
+    const std::vector<std::string> played = boardRows(g_Game.board);
+    std::srand(4);
+    g_Game.setupMenuBoard();
+    for (int step = 0; step < 300; ++step)
+        g_Game.updateMenuBoard();
+    EXPECT_EQ(boardRows(g_Game.board), played);
+    EXPECT_EQ(g_Game.board.getLevelName(), "Played");
+    EXPECT_EQ(g_Game.board.solution, "RR");
+    EXPECT_EQ(g_Game.menuBoard.solution, "") << "the attract player's steps are nobody's moves";
+    EXPECT_FALSE(fs::exists(C_FileIO::appSuppPath + "options"));
+    EXPECT_TRUE(takeKeptRecords().empty());
+    g_Game.board.clear();
 }

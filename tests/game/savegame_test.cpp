@@ -14,6 +14,7 @@
 
 #include <boost/filesystem.hpp>
 
+#include "framework/archive.h"
 #include "framework/board.h"
 #include "framework/entity.h"
 #include "game/fileio.h"
@@ -141,6 +142,22 @@ TEST_F(SaveGameTest, SavesThatMustNotHappen)
 
     EXPECT_EQ(readFile(path), "earlier save");
     EXPECT_EQ(messages(), (std::vector<std::string>{"cantsave", "cantsave", "cantsave"}));
+}
+
+TEST_F(SaveGameTest, AtTheMainMenuTheSaveIsOfThePlayedBoardNeverTheMenuBoard)
+{
+    ASSERT_TRUE(fillBoard(g_Game.menuBoard, {"@  c"}));
+    g_Game.menuBoard.levelName = "menu";
+    g_Game.setState(STATE_MAIN_MENU);
+    ASSERT_EQ(g_Game.getBoardPtr(), &g_Game.menuBoard);
+    g_Game.saveLevelState();
+    g_Game.setState(STATE_PLAYING);
+    g_Game.menuBoard.clear();
+
+    C_Board back;
+    ASSERT_TRUE(readBoardArchive(readFile(dir + "/save/level3"), back));
+    EXPECT_EQ(back.getLevelName(), "Saved Place");
+    EXPECT_EQ(boardRows(back), boardRows(g_Game.board));
 }
 
 TEST_F(SaveGameTest, NoSaveFileLeavesTheBoardAlone)
