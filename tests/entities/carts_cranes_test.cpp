@@ -27,6 +27,8 @@ TEST_F(CartTest, AnEmptyCartScoopsUpWhatItRunsInto)
     C_Cart* cart = cartAt(1, 0);
     EXPECT_EQ(cart->getPackage(), ball);
     EXPECT_EQ(ball->getPos(), C_Coord(1, 0)) << "the load goes where the cart goes";
+    EXPECT_EQ(ball->getPrevPos(), cart->getPrevPos()) << "and comes from where the cart came from";
+    EXPECT_EQ(ball->getPrevPos(), C_Coord(0, 0));
     EXPECT_EQ(upper(0, 0), EID_NONE);
     EXPECT_TRUE(board().isListed(ball));
 
