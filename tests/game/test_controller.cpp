@@ -9,6 +9,7 @@
 #include "framework/registry.h"
 #include "game/fileio.h"
 #include "game/game.h"
+#include "game/network.h"
 #include "game/system.h"
 #include "gametest.h"
 #include "leveltext.h"
@@ -349,4 +350,32 @@ TEST(StartUp, WithoutAResourceFolderNothingIsWrittenWhereTheGameWasStarted)
               (std::vector<std::string>{tmp.path + "here/log", tmp.path + "here/out"}));
     EXPECT_FALSE(boost::filesystem::exists(tmp.path + "here/options"));
     EXPECT_TRUE(boost::filesystem::exists(tmp.path + "xdg/mirvok/options"));
+}
+
+// What a new game holds before the options are read: every test starts from it.
+TEST(NewGame, StartsWithTheInitialValuesOfEveryMember)
+{
+    EXPECT_EQ(g_Game.currentLevel, 1u);
+    EXPECT_EQ(g_Game.messageFrames, 0);
+    EXPECT_EQ(g_Game.getState(), STATE_MAIN_MENU);
+    EXPECT_EQ(g_Game.getPreviousState(), STATE_MAIN_MENU);
+    EXPECT_FALSE(g_Game.isMinimapEnabled());
+    EXPECT_TRUE(g_Game.soundEnabled());
+    EXPECT_TRUE(g_Game.completedLevels.empty());
+    EXPECT_TRUE(g_Game.defaultLevelsUsed());
+    EXPECT_EQ(g_Game.getMessage(), "");
+    EXPECT_EQ(g_Game.getLocalization(), "en");
+    EXPECT_EQ(g_Game.getPrevOptionsVersion(), 23u);
+    EXPECT_FALSE(g_Game.canAccessSecretLevel());
+    EXPECT_FALSE(g_Game.isMASVersion());
+    EXPECT_EQ(g_Game.getCurPage(), 1u);
+    EXPECT_EQ(g_Game.getMaxPages(), 1u);
+    // Update checks and sending are on, but nothing happens before the
+    // preferences are confirmed; no newer version is known.
+    EXPECT_TRUE(g_Game.getCheckUpdates());
+    EXPECT_TRUE(g_Game.getSendUsage());
+    EXPECT_FALSE(C_Game::prefsSaved.load());
+    EXPECT_FALSE(C_Network::foundUpdate());
+    EXPECT_TRUE(g_Game.board.getEntities().empty());
+    EXPECT_TRUE(g_Game.menuBoard.getEntities().empty());
 }

@@ -85,12 +85,58 @@ unsigned testSeed(const testing::TestInfo& test)
         h = (h ^ c) * 16777619u;
     return h;
 }
+
+// The controller's persistent and state members and the flags shared with the
+// workers, as the program starts with them.
+struct StartValues
+{
+    std::uint32_t currentLevel;
+    unsigned curPage, maxPages;
+    int messageFrames;
+    std::string message;
+    unsigned state, previousState;
+    bool minimapEnabled, soundOn;
+    std::map<std::string, bool> completedLevels;
+    bool defaultLevels;
+    std::string localization;
+    unsigned prevOptionsVersion;
+    bool secretLevel, unnumberedLevel, masVersion;
+    bool checkUpdates, sendUsage, prefsSaved, updateAvailable;
+};
+
+StartValues startValues()
+{
+    StartValues v;
+    v.currentLevel = g_Game.currentLevel;
+    v.curPage = g_Game.curPage;
+    v.maxPages = g_Game.maxPages;
+    v.messageFrames = g_Game.messageFrames;
+    v.message = g_Game.message;
+    v.state = g_Game.state;
+    v.previousState = g_Game.previousState;
+    v.minimapEnabled = g_Game.minimapEnabled;
+    v.soundOn = g_Game.soundOn;
+    v.completedLevels = g_Game.completedLevels;
+    v.defaultLevels = g_Game.defaultLevels;
+    v.localization = g_Game.localization;
+    v.prevOptionsVersion = g_Game.prevOptionsVersion;
+    v.secretLevel = g_Game.canAccessSecretLevel();
+    v.unnumberedLevel = g_Game.isUnnumberedLevel();
+    v.masVersion = g_Game.masVersion;
+    v.checkUpdates = C_Game::checkUpdates;
+    v.sendUsage = C_Game::sendUsage;
+    v.prefsSaved = C_Game::prefsSaved;
+    v.updateAvailable = C_Network::updateAvailable;
+    return v;
+}
 } // namespace
 
-// What the program started with, for the statics whose start values are not
-// plain constants, and the folders a stray relative write would land in.
+// What the program started with: the controller's values, the statics whose
+// start values are not plain constants, and the folders a stray relative write
+// would land in.
 struct FreshGame::Snapshot
 {
+    StartValues game;
     FactorySingleton::Registry registry;
     std::string host;
     std::string port;
@@ -110,6 +156,7 @@ FreshGame::FreshGame(bool withPresentation) : withPresentation(withPresentation)
         root = std::string(made) + "/";
         setenv("XDG_DATA_HOME", (root + "data").c_str(), 1);
     }
+    start->game = startValues();
     start->registry = FactorySingleton::get();
     start->host = C_Network::getHost();
     start->port = C_Network::getPort();
@@ -159,31 +206,40 @@ void FreshGame::reset()
     }
     g_Game.boardBeingInitialised = nullptr;
 
-    g_Game.useDefaultLevels(); // level 1, page 1, no secret level, numbered
-    g_Game.maxPages = 1;
-    g_Game.messageFrames = 0;
-    g_Game.message.clear();
-    g_Game.state = STATE_MAIN_MENU;
-    g_Game.previousState = STATE_MAIN_MENU;
-    g_Game.minimapEnabled = false;
-    g_Game.soundOn = true;
-    g_Game.completedLevels.clear();
-    g_Game.localization = "en";
-    g_Game.prevOptionsVersion = 23;
-    g_Game.masVersion = false;
+    // The controller's own values as the program started with them.
+    const StartValues& v = start->game;
+    if (v.defaultLevels)
+        g_Game.useDefaultLevels();
+    else
+        g_Game.useUserLevels();
+    g_Game.currentLevel = v.currentLevel;
+    g_Game.curPage = v.curPage;
+    g_Game.maxPages = v.maxPages;
+    g_Game.messageFrames = v.messageFrames;
+    g_Game.message = v.message;
+    g_Game.state = v.state;
+    g_Game.previousState = v.previousState;
+    g_Game.minimapEnabled = v.minimapEnabled;
+    g_Game.soundOn = v.soundOn;
+    g_Game.completedLevels = v.completedLevels;
+    g_Game.localization = v.localization;
+    g_Game.prevOptionsVersion = v.prevOptionsVersion;
+    g_Game.setSecretLevel(v.secretLevel);
+    g_Game.setUnnumberedLevel(v.unnumberedLevel);
+    g_Game.masVersion = v.masVersion;
     g_Game.recorder.enabled = false;
     g_Game.recorder.clear();
     g_Game.achievements.reset(new C_Achievements());
 
-    C_Game::skipDelays = true;
-    C_Game::checkUpdates = true;
-    C_Game::sendUsage = true;
-    C_Game::prefsSaved = false;
+    C_Game::skipDelays = true; // every test runs headless
+    C_Game::checkUpdates = v.checkUpdates;
+    C_Game::sendUsage = v.sendUsage;
+    C_Game::prefsSaved = v.prefsSaved;
     // A worker of an earlier test may still read the setting: written only
     // when a test changed it.
     if (C_Network::getHost() != start->host || C_Network::getPort() != start->port)
         C_Network::setServer(start->host, start->port);
-    C_Network::updateAvailable = false;
+    C_Network::updateAvailable = v.updateAvailable;
 
     C_System::closeDialogs();
     C_System::setMessageBoxesSilenced(true);
