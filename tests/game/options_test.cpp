@@ -309,6 +309,21 @@ TEST_F(OptionsTest, AnOlderVersionSetsTheFoldersAsideOnce)
     EXPECT_EQ(g_Game.prevOptionsVersion, 23u);
 }
 
+TEST_F(OptionsTest, TheStartReadsTheOptionsWithTheBuiltInSetInUse)
+{
+    // A first start: no options file, a fresh support folder. The file service
+    // was left on the user set; the start puts it on the built-in set, whatever
+    // the options then say about the controller's set.
+    g_Game.fileIO.useUserLevels();
+    ASSERT_TRUE(g_Game.fileIO.userSet());
+    startUp();
+    EXPECT_FALSE(g_Game.fileIO.userSet());
+    EXPECT_EQ(g_Game.fileIO.levelsDir, "levels/");
+    EXPECT_EQ(g_Game.fileIO.saveDir, "save/");
+    EXPECT_EQ(g_Game.prevOptionsVersion, 23u) << "a first start is never old";
+    EXPECT_FALSE(fs::exists(dir + "/home/mirvok/levels/user_23"));
+}
+
 TEST_F(OptionsTest, AStartRemovesWhatAKilledRunLeftBehindAndNothingElse)
 {
     const std::string support = dir + "/home/mirvok/";

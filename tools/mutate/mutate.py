@@ -392,8 +392,9 @@ class Worker:
         return time.time() - start
 
     def compile(self):
-        return run_quietly(["cmake", "--build", self.build, "--target", "unit_tests", "-j", str(self.args.jobs)],
-                           self.base, 1800, self.env(), os.path.join(self.base, "build.log"))
+        # The game itself too: the start-up tests run the real executable.
+        return run_quietly(["cmake", "--build", self.build, "--target", "unit_tests", "mirvok", "-j",
+                            str(self.args.jobs)], self.base, 1800, self.env(), os.path.join(self.base, "build.log"))
 
     def test(self, timeout):
         for d in (self.home, self.run_dir):
@@ -424,6 +425,8 @@ def cmd_run(args):
         sys.exit("no plan yet: run 'mutate.py plan' first")
     results_path = results_file(args)
     done = load_results(results_path)
+    if args.retry_survivors:
+        done = {i: r for i, r in done.items() if r["status"] != "survived"}
     todo = [m for m in plan["mutants"] if m["id"] not in done]
     if args.limit:
         todo = todo[: args.limit]
@@ -527,6 +530,8 @@ def main():
     r.add_argument("--jobs", type=int, default=2, help="compiler jobs per worker")
     r.add_argument("--rev", default="HEAD", help="commit whose sources and tests are mutated and run")
     r.add_argument("--limit", type=int, default=0, help="try at most this many now")
+    r.add_argument("--retry-survivors", action="store_true",
+                   help="try the survivors again too (after a change to this tool)")
     r.set_defaults(func=cmd_run)
     s = sub.add_parser("report", help="print and write the report of what was tried")
     s.add_argument("--rev", default="HEAD", help="commit whose results are reported")
