@@ -78,6 +78,44 @@ TEST_F(ReplayTest, MovesCompleteTheLevelAndBlockedStepsAreLeftOut)
     EXPECT_EQ(g_Game.board.solution, "");
 }
 
+TEST_F(ReplayTest, EveryHeaderFormReplays)
+{
+    // The corridor as a wide level: every cell two characters.
+    std::vector<std::string> wide;
+    for (const std::string& row : kCorridor)
+    {
+        std::string w;
+        for (char c : row)
+            w += std::string(" ") + c;
+        wide.push_back(w);
+    }
+    std::string wideRows;
+    for (std::size_t y = 0; y < 24; ++y)
+    {
+        std::string row = y < wide.size() ? wide[y] : std::string();
+        row.resize(64, ' ');
+        wideRows += row + "\n";
+    }
+    const struct
+    {
+        const char* form;
+        std::string text;
+        std::string name, author;
+    } cases[] = {
+        {"narrow", level("Corridor", kCorridor, "RRRRR\n"), "Corridor", ""},
+        {"wide", "*Wide Corridor\n" + wideRows + "RRRRR\n", "Wide Corridor", ""},
+        {"wide with its author", "**Wide Corridor\nAnna\n" + wideRows + "RRRRR\n", "Wide Corridor", "Anna"},
+    };
+    for (const auto& c : cases)
+    {
+        g_Game.setState(STATE_PLAYING);
+        Replayed r = replay(c.text);
+        EXPECT_EQ(r.result.outcome, C_ReplayResult::Completed) << c.form << "\n" << r.out;
+        EXPECT_EQ(g_Game.board.getLevelName(), c.name) << c.form;
+        EXPECT_EQ(g_Game.board.getAuthor(), c.author) << c.form;
+    }
+}
+
 TEST_F(ReplayTest, MoveLineIsFoundAmongOtherLines)
 {
     struct Case
