@@ -391,28 +391,40 @@ class Worker:
             sys.exit("worker %d: the unit tests fail without a mutant, see %s/test.log" % (self.n, self.base))
         return time.time() - start
 
-    def compile(self):
+    def compile(self, window_tests=False):
         # The game itself too: the start-up tests run the real executable.
-        return run_quietly(["cmake", "--build", self.build, "--target", "unit_tests", "mirvok", "-j",
-                            str(self.args.jobs)], self.base, 1800, self.env(), os.path.join(self.base, "build.log"))
+        targets = ["unit_tests", "mirvok"] + (["gl_tests"] if window_tests else [])
+        return run_quietly(["cmake", "--build", self.build, "--target"] + targets + ["-j", str(self.args.jobs)],
+                           self.base, 1800, self.env(), os.path.join(self.base, "build.log"))
 
-    def test(self, timeout):
+    def test(self, timeout, window_tests=False):
         for d in (self.home, self.run_dir):
             shutil.rmtree(d, ignore_errors=True)
             os.makedirs(d)
-        return run_quietly([os.path.join(self.build, "unit_tests"), "--gtest_brief=1"], self.run_dir, timeout,
-                           self.env(), os.path.join(self.base, "test.log"))
+        code, hung = run_quietly([os.path.join(self.build, "unit_tests"), "--gtest_brief=1"], self.run_dir,
+                                 timeout, self.env(), os.path.join(self.base, "test.log"))
+        if code != 0 or not window_tests:
+            return code, hung
+        # The drawing in a real window, under a private X server (the whole-game
+        # smoke run takes a minute and is left out).
+        env = self.env()
+        env["LIBGL_ALWAYS_SOFTWARE"] = "1"
+        return run_quietly(["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", os.path.join(self.build, "gl_tests"),
+                            "--gtest_brief=1", "--gtest_filter=-GameSmoke.*"], self.run_dir, timeout, env,
+                           os.path.join(self.base, "gl_test.log"))
 
     def try_mutant(self, m, timeout):
         original = apply_mutant(self.src, m)
         if original is None:
             return {"id": m["id"], "status": "gone"}
+        # Presentation sources are also run by the window tests, when an X server can be had.
+        window = m["file"].startswith("presentation/") and shutil.which("xvfb-run") is not None
         try:
             start = time.time()
-            code, _ = self.compile()
+            code, _ = self.compile(window)
             if code != 0:
                 return {"id": m["id"], "status": "stillborn"}
-            code, hung = self.test(timeout)
+            code, hung = self.test(timeout, window)
             status = "killed" if code != 0 else "survived"
             return {"id": m["id"], "status": status, "hung": hung, "seconds": round(time.time() - start, 1)}
         finally:
