@@ -141,6 +141,24 @@ TEST_F(LevelSelect, AClickOnAPreviewUsesTheClicksOwnPosition)
                      {STATE_PLAYING, {}, [] { EXPECT_EQ(g_Game.getCurrentLevel(), 2u); }}}));
 }
 
+TEST_F(LevelSelect, AClickOnEachSlotsPreviewPlaysThatSlotsLevel)
+{
+    // The user set: every level open. A click in the middle of each preview.
+    for (int i = 1; i <= 4; ++i)
+        writeLevel(USER_LEVELS + "level" + std::to_string(i), "Mine " + std::to_string(i), {"@ H"});
+    const C_Coord middles[4] = {C_Coord(299, 259), C_Coord(722, 259), C_Coord(299, 512), C_Coord(722, 512)};
+    for (unsigned slot = 1; slot <= 4; ++slot)
+    {
+        g_Game.useUserLevels();
+        g_Game.setState(STATE_MAIN_MENU);
+        const C_Coord at = middles[slot - 1];
+        ASSERT_TRUE(run({{STATE_MAIN_MENU, {keyDown(SDLK_l)}, nullptr},
+                         {STATE_LEVEL_SELECT, {click(at.x, at.y)}, nullptr},
+                         {STATE_PLAYING, {}, [slot] { EXPECT_EQ(g_Game.getCurrentLevel(), slot); }}}))
+            << "slot " << slot;
+    }
+}
+
 TEST_F(LevelSelect, TurningThePageOrTheSetReentersTheScreenWithAFade)
 {
     g_Game.completedLevels["Four"] = true;

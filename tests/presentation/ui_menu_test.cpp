@@ -24,6 +24,46 @@ protected:
 };
 }
 
+TEST_F(Menus, EveryScreensButtonsTakeTheirPicturesFromTheLanguageFolderOnlyWhenLocalised)
+{
+    // Each screen's buttons in order: the picture, "L" for a localised one.
+    const struct
+    {
+        unsigned state;
+        std::vector<std::pair<const char*, bool>> buttons;
+    } screensButtons[] = {
+        {STATE_MAIN_MENU,
+         {{"menu_play.png", true}, {"menu_levelselect.png", true}, {"menu_controls.png", true},
+          {"menu_quit.png", true}, {"", false}, {"menu_sound.png", false}, {"menu_en.png", false},
+          {"menu_fr.png", false}, {"menu_prefs.png", false}, {"gamecenter.png", false}}},
+        {STATE_LEVEL_SELECT,
+         {{"menu_back.png", true}, {"arrow_left.png", false}, {"arrow_right.png", false},
+          {"menu_user.png", true}, {"menu_default.png", true}, {"", false}}},
+        {STATE_CONTROLS, {{"menu_back.png", true}, {"", false}}},
+        {STATE_PREFERENCES, {{"menu_yesno.png", true}, {"menu_yesno.png", true}, {"menu_submit.png", true}}},
+        {STATE_WELCOME, {{"menu_continue.png", true}}},
+        {STATE_GAME_OVER, {{"menu_mainmenu.png", true}, {"menu_restart.png", true}, {"", false}}},
+        {STATE_END, {{"menu_mainmenu2.png", true}}},
+    };
+    g_Game.localization = "fr";
+    for (const auto& sb : screensButtons)
+        for (std::size_t i = 0; i < sb.buttons.size(); ++i)
+        {
+            C_Button& b = screen(sb.state).getButton(i);
+            b.resetHover();
+            // A switch may show its off picture: the stem is what is compared.
+            const std::string image = sb.buttons[i].first;
+            const std::string stem = image.empty() ? "" : image.substr(0, image.size() - 4);
+            const std::string want = std::string("screens/") + (sb.buttons[i].second ? "fr/" : "") + stem;
+            const std::string path = b.getPath();
+            EXPECT_EQ(path.substr(0, want.size()), want) << "screen " << sb.state << ", button " << i;
+            if (image.empty())
+            {
+                EXPECT_EQ(path, want) << "a key-only button has no picture";
+            }
+        }
+}
+
 TEST_F(Menus, TheLanguageInUseHasTheInactiveButtonAndTheOtherSwitches)
 {
     ASSERT_TRUE(run({{STATE_MAIN_MENU, {keyDown(SDLK_1)}, [&] {
