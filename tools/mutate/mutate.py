@@ -371,6 +371,8 @@ class Worker:
         return env
 
     def prepare(self, rev):
+        if os.path.exists(self.src):
+            self.restore_pending()
         export_tree(rev, self.src)
         os.makedirs(self.build, exist_ok=True)
         if not os.path.exists(os.path.join(self.build, "CMakeCache.txt")):
@@ -413,10 +415,25 @@ class Worker:
                             "--gtest_brief=1", "--gtest_filter=-GameSmoke.*"], self.run_dir, timeout, env,
                            os.path.join(self.base, "gl_test.log"))
 
+    def pending_path(self):
+        return os.path.join(self.base, "pending.json")
+
+    def restore_pending(self):
+        """A run stopped in the middle of a mutant left it in the copy: put the
+        file back as it was."""
+        path = self.pending_path()
+        if os.path.exists(path):
+            with open(path, encoding="utf-8") as f:
+                pending = json.load(f)
+            restore(self.src, pending["mutant"], pending["original"])
+            os.remove(path)
+
     def try_mutant(self, m, timeout):
         original = apply_mutant(self.src, m)
         if original is None:
             return {"id": m["id"], "status": "gone"}
+        with open(self.pending_path(), "w", encoding="utf-8") as f:
+            json.dump({"mutant": m, "original": original}, f)
         # Presentation sources are also run by the window tests, when an X server can be had.
         window = m["file"].startswith("presentation/") and shutil.which("xvfb-run") is not None
         try:
@@ -429,6 +446,7 @@ class Worker:
             return {"id": m["id"], "status": status, "hung": hung, "seconds": round(time.time() - start, 1)}
         finally:
             restore(self.src, m, original)
+            os.remove(self.pending_path())
 
 
 def cmd_run(args):
@@ -440,6 +458,8 @@ def cmd_run(args):
     if args.retry_survivors:
         done = {i: r for i, r in done.items() if r["status"] != "survived"}
     todo = [m for m in plan["mutants"] if m["id"] not in done]
+    if args.only:
+        todo = [m for m in todo if any(m["file"].startswith(p) for p in args.only.split(","))]
     if args.limit:
         todo = todo[: args.limit]
     print("%d mutants, %d tried before, %d to try with %d workers" % (len(plan["mutants"]), len(done), len(todo),
@@ -542,6 +562,7 @@ def main():
     r.add_argument("--jobs", type=int, default=2, help="compiler jobs per worker")
     r.add_argument("--rev", default="HEAD", help="commit whose sources and tests are mutated and run")
     r.add_argument("--limit", type=int, default=0, help="try at most this many now")
+    r.add_argument("--only", default="", help="only mutants of files under these comma-separated folders")
     r.add_argument("--retry-survivors", action="store_true",
                    help="try the survivors again too (after a change to this tool)")
     r.set_defaults(func=cmd_run)
