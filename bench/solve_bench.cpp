@@ -97,7 +97,7 @@ void BM_RestoreBoard(benchmark::State& state)
     setting.load(5);
     std::string copy;
     copyBoard(g_Game.board, copy);
-    C_BoardRestorer restorer;
+    C_BoardCopier restorer;
     for (auto _ : state)
     {
         bool ok = restorer.restore(copy, g_Game.board);

@@ -144,12 +144,7 @@ template <class Archive> void C_StaticBlock::serialize(Archive& ar, const unsign
 {
     (void)version;
     ar & boost::serialization::base_object<C_Entity>(*this);
-    ar & groundBlock;
-    ar & pushable;
-    ar & obsidian;
-    ar & rock;
-    ar & invisible;
-    ar & imageType;
+    archiveFields(ar, groundBlock, pushable, obsidian, rock, invisible, imageType);
 }
 
 // ---------------------------------------------------------------- push block

@@ -12,24 +12,20 @@
 template <class Archive> void C_Entity::serialize(Archive& ar, const unsigned int /*version*/)
 {
     ar & board;
-    ar & pos;
-    ar & prevPos;
-    ar & movedThisTurn;
-    ar & touchedFlag;
-    ar & buddy;
-    // The turn's bookkeeping, which the next move still reads: in a copy only.
     if constexpr (C_CopiesEverything<Archive>::value)
     {
-        ar & turnStartPos;
+        // The turn's bookkeeping, which the next move still reads: in a copy only.
+        ar.fields(pos, prevPos, movedThisTurn, touchedFlag, buddy, turnStartPos);
         ar & visited;
     }
+    else
+        archiveFields(ar, pos, prevPos, movedThisTurn, touchedFlag, buddy);
 }
 
 template <class Archive> void C_DirectionalEntity::serialize(Archive& ar, const unsigned int /*version*/)
 {
     ar & boost::serialization::base_object<C_Entity>(*this);
-    ar & direction;
-    ar & previousDirection;
+    archiveFields(ar, direction, previousDirection);
 }
 
 template <class Archive> void C_Board::serialize(Archive& ar, const unsigned int version)
@@ -38,9 +34,17 @@ template <class Archive> void C_Board::serialize(Archive& ar, const unsigned int
     {
         // A copy in memory holds the state of play; the level's texts stay those
         // of the board it is restored into. Pieces that only the retired list
-        // holds are left out: nothing plays with them.
+        // holds are left out: nothing plays with them. The lists and the layers
+        // are parts of their own, which a restore leaves as they stand when
+        // they are as the board has them.
         ar & solution;
         ar & playTime;
+        ar & gravity;
+        ar.part(entities);
+        ar.part(entitiesByType);
+        ar.part(ground);
+        ar.part(board);
+        return;
     }
     else
     {

@@ -51,6 +51,17 @@
     template void T::serialize(C_CopyOut&, const unsigned int);                     \
     template void T::serialize(C_CopyIn&, const unsigned int);
 
+// Plain fields (numbers, flags, cells) in their saved order; a copy in memory
+// takes them as one record:
+//     archiveFields(ar, groundBlock, pushable, imageType);
+template <class Archive, class... T> void archiveFields(Archive& ar, T&... fields)
+{
+    if constexpr (C_CopiesEverything<Archive>::value)
+        ar.fields(fields...);
+    else
+        (ar & ... & fields);
+}
+
 class C_Board;
 class C_Entity;
 class C_DirectionalEntity;

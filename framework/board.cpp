@@ -168,6 +168,12 @@ void C_Board::retire(C_Entity* e)
         retired.push_back(e);
 }
 
+void C_Board::takeRetired(std::vector<C_Entity*>& list)
+{
+    list.clear();
+    list.swap(retired);
+}
+
 void C_Board::clear()
 {
     for (C_Entity* e : releasePieces())

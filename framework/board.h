@@ -54,6 +54,9 @@ public:
     // Hands a piece that is in no list (a spent fireball, a beam cell no laser
     // uses) to the board, which destroys it with the others at the next clear.
     void retire(C_Entity* e);
+    // Hands the retired pieces over into list (emptied first): the board no
+    // longer owns them.
+    void takeRetired(std::vector<C_Entity*>& list);
     void clear();
     // Empties the board as clear does but destroys nothing: the pieces it owned
     // go to the caller, each once.

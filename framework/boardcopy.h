@@ -12,39 +12,47 @@
 // boards apart. Copies are valid only within the run that made them.
 
 #include <cstddef>
+#include <memory>
 #include <string>
+#include <string_view>
 
 class C_Board;
 
-// The copy of board, into out (replacing what it held). False when a piece of
-// the board cannot be copied (a class unknown to the archive).
-bool copyBoard(C_Board& board, std::string& out);
-// Makes board (cleared first) the board a copy was made of. False when the
-// bytes are no such copy.
-bool restoreBoard(const char* data, std::size_t size, C_Board& board);
-inline bool restoreBoard(const std::string& copy, C_Board& board)
-{
-    return restoreBoard(copy.data(), copy.size(), board);
-}
-
-// Restores copies again and again, as a search does for every move it tries:
-// the pieces the board held before are filled in with the copy's fields rather
-// than destroyed and made anew. It keeps the pieces left over for the next
-// restore and destroys them with itself.
-class C_BoardRestorer
+// Copies boards and restores copies again and again, as a search does for
+// every move it tries. Pieces are kept and filled in anew rather than destroyed
+// and made again, and when the board is still as the copier left it, a restore
+// reads only the pieces that differ from the copy: a move changes a few pieces
+// of a level, and the rest is left as it stands.
+class C_BoardCopier
 {
 public:
-    C_BoardRestorer();
-    ~C_BoardRestorer();
-    C_BoardRestorer(const C_BoardRestorer&) = delete;
-    C_BoardRestorer& operator=(const C_BoardRestorer&) = delete;
+    C_BoardCopier();
+    ~C_BoardCopier();
+    C_BoardCopier(const C_BoardCopier&) = delete;
+    C_BoardCopier& operator=(const C_BoardCopier&) = delete;
 
-    bool restore(const char* data, std::size_t size, C_Board& board);
-    bool restore(const std::string& copy, C_Board& board) { return restore(copy.data(), copy.size(), board); }
+    // Copies the board; bytes() then holds the copy until the copier's next
+    // call. False when a piece of the board cannot be copied (its class is no
+    // kind of piece).
+    bool copy(C_Board& board);
+    std::string_view bytes() const;
 
-    struct Pool;
+    // Makes the board the board a copy was made of. boardAsLeft says that the
+    // board is as this copier's last copy or restore left it, with nothing
+    // played on it since: only the pieces that differ are then read. False when
+    // the bytes are no copy; the board is then left as it was when the fault
+    // shows before a piece is read, and empty otherwise.
+    bool restore(std::string_view copy, C_Board& board, bool boardAsLeft = false);
+
+    struct State;
 
 private:
-    Pool* pool;
+    std::unique_ptr<State> state;
 };
 
+// The copy of board, into out (replacing what it held). False when a piece of
+// the board cannot be copied.
+bool copyBoard(C_Board& board, std::string& out);
+// Makes board the board a copy was made of. False when the bytes are no such
+// copy.
+bool restoreBoard(std::string_view copy, C_Board& board);

@@ -3,8 +3,8 @@
 // The archive pair behind in-memory copies of a board (framework/boardcopy.h).
 // They run the pieces' own serialize functions, as a saved game does, but keep
 // the bytes in memory and do the bookkeeping of pieces themselves: a piece is
-// numbered in the order it is first met and found again by its number, so a
-// copy costs a few microseconds where the library's general archives spend a
+// written as its number, and its fields in a part of the copy of their own, so
+// a copy costs a few microseconds where the library's general archives spend a
 // hundred. Copies live only inside one run of the program.
 //
 // A piece's serialize names, for these archives only, what a saved game leaves
@@ -21,6 +21,7 @@
 #include <boost/serialization/serialization.hpp>
 #include <boost/serialization/version.hpp>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -32,7 +33,8 @@
 #include <utility>
 #include <vector>
 
-#include "framework/boardcopy.h"
+#include "framework/coord.h"
+#include "framework/entity.h"
 
 class C_Board;
 class C_Entity;
@@ -72,17 +74,59 @@ template <class T> struct Kind<boost::serialization::nvp<T> >
     static const int value = 6;
 };
 template <class T> constexpr int kindOf() { return Kind<typename std::remove_cv<T>::type>::value; }
+
+// Fields of plain types, which a copy takes as they lie in memory: numbers,
+// flags, and cells as their two numbers.
+template <class T> struct Plain
+{
+    static_assert(std::is_arithmetic<T>::value || std::is_enum<T>::value, "a plain field is a number or a cell");
+    static const std::size_t size = sizeof(T);
+    static void put(char*& at, const T& t)
+    {
+        std::memcpy(at, &t, sizeof t);
+        at += sizeof t;
+    }
+    static void get(const char*& at, T& t)
+    {
+        std::memcpy(&t, at, sizeof t);
+        at += sizeof t;
+    }
+};
+template <> struct Plain<C_Coord>
+{
+    static const std::size_t size = 2 * sizeof(int);
+    static void put(char*& at, const C_Coord& c)
+    {
+        Plain<int>::put(at, c.x);
+        Plain<int>::put(at, c.y);
+    }
+    static void get(const char*& at, C_Coord& c)
+    {
+        Plain<int>::get(at, c.x);
+        Plain<int>::get(at, c.y);
+    }
+};
 } // namespace copyarchive
 
-// Writes a copy, appending to a string.
+// Writes the fields of a board and of its pieces into a buffer. A piece is
+// written as its number (framework/boardcopy.cpp numbers them and writes each
+// one's fields in a part of its own), so the bytes of a piece never depend on
+// where it was first met.
 class C_CopyOut : public boost::archive::detail::common_oarchive<C_CopyOut>
 {
     friend class boost::archive::detail::interface_oarchive<C_CopyOut>;
     friend class boost::archive::save_access;
 
 public:
-    C_CopyOut(std::string& out, const C_Board& root);
+    C_CopyOut();
     ~C_CopyOut();
+    C_CopyOut(const C_CopyOut&) = delete;
+    C_CopyOut& operator=(const C_CopyOut&) = delete;
+
+    // Starts writing at the beginning of buffer, which grows as needed and never
+    // shrinks: its size is room, used() what the copy holds. Pieces are numbered
+    // anew; root is the board whose pointer the pieces hold.
+    void start(std::string& buffer, const C_Board& root);
 
     template <class T> void save_override(const T& t) { put(t); }
     // The library's own record types: a copy writes none of them.
@@ -99,11 +143,33 @@ public:
         if (n > 0)
             std::memcpy(room(n), p, n);
     }
-    // Cuts the string to what was written.
-    void finish() { out.resize(used); }
 
-    // A piece by its number; met for the first time, its class and fields.
-    void putPiece(const C_Entity* e);
+    // The board's lists and layers, each a part of the copy of its own.
+    static const int PARTS = 4;
+    template <class T> void part(const T& t)
+    {
+        if (parts < PARTS)
+            partStart[parts++] = used();
+        put(t);
+    }
+    std::size_t partStart[PARTS] = {};
+    int parts = 0;
+
+    // Plain fields (copyarchive::Plain) in one record.
+    template <class... T> void fields(const T&... f)
+    {
+        char* p = room((copyarchive::Plain<T>::size + ... + 0));
+        (copyarchive::Plain<T>::put(p, f), ...);
+    }
+
+    // The number of e (from 0), numbering it when it is new.
+    std::size_t number(const C_Entity* e);
+    // The pieces numbered so far, in the order of their numbers.
+    const std::vector<const C_Entity*>& numbered() const { return pieces; }
+    // The number a piece was given in this copy, or false.
+    bool numberOf(const C_Entity* e, std::size_t& n) const;
+    // 0 for none, else its number + 1.
+    void putPiece(const C_Entity* e) { putCount(e == nullptr ? 0 : number(e) + 1); }
     void putCount(std::size_t n)
     {
         if (n < 0x80)
@@ -111,6 +177,20 @@ public:
         else
             putLongCount(n);
     }
+    std::size_t used() const { return static_cast<std::size_t>(cursor - base); }
+    char* at(std::size_t offset) { return base + offset; }
+    // Room for n bytes at the end, to be filled in by the caller.
+    char* room(std::size_t n)
+    {
+        if (static_cast<std::size_t>(limit - cursor) < n)
+            grow(n);
+        char* p = cursor;
+        cursor += n;
+        return p;
+    }
+    // Makes the last n bytes written n + extra long, the extra bytes coming
+    // before them (their place is left to the caller).
+    void insertBefore(std::size_t n, std::size_t extra);
 
 private:
     template <class T> void put(const T& t)
@@ -131,12 +211,19 @@ private:
         {
             // A column of cells, mostly empty: which are filled, then those.
             const std::size_t n = std::extent<T>::value;
+            static const typename std::remove_extent<T>::type none[n] = {};
+            char* mask = room((n + 7) / 8);
+            if (std::memcmp(t, none, sizeof none) == 0)
+            {
+                std::memset(mask, 0, (n + 7) / 8);
+                return;
+            }
             std::uint64_t filled = 0;
-            for (std::size_t i = 0; i < n; ++i)
-                filled |= static_cast<std::uint64_t>(t[i] != nullptr) << i;
-            std::memcpy(room((n + 7) / 8), &filled, (n + 7) / 8);
+            for (std::size_t i = n; i-- > 0;)
+                filled = (filled << 1) | static_cast<std::uint64_t>(t[i] != nullptr);
+            std::memcpy(mask, &filled, (n + 7) / 8);
             for (; filled != 0; filled &= filled - 1)
-                put(t[__builtin_ctzll(filled)]);
+                putPiece(t[__builtin_ctzll(filled)]);
         }
         else if constexpr (std::is_array<T>::value)
         {
@@ -164,35 +251,51 @@ private:
         else
             boost::serialization::serialize_adl(*this, const_cast<T&>(t), boost::serialization::version<T>::value);
     }
-    void putBoard(const C_Board* b);
-    void putLongCount(std::size_t n);
-    char* room(std::size_t n)
+    void putBoard(const C_Board* b)
     {
-        if (out.size() - used < n)
-            out.resize(2 * out.size() + n);
-        char* at = &out[used];
-        used += n;
-        return at;
+        if (b != nullptr && b != root)
+            otherBoard();
+        *room(1) = b == nullptr ? 0 : 1;
     }
+    [[noreturn]] static void otherBoard();
+    void putLongCount(std::size_t n);
+    void grow(std::size_t n);
 
-    std::string& out;
-    std::size_t used = 0;
-    const C_Board& root;
-    struct Numbers;
-    Numbers* numbers;
-    static thread_local std::unique_ptr<Numbers> spareNumbers;
+    std::string* out = nullptr;
+    char* base = nullptr;
+    char* cursor = nullptr;
+    char* limit = nullptr;
+    const C_Board* root = nullptr;
+    std::vector<const C_Entity*> pieces;
+    // This copy's mark, unlike any other copy's in the run: a piece that bears
+    // it has been numbered.
+    std::uint64_t mark = 0;
+    static std::uint64_t lastMark;
 };
 
-// Reads a copy from memory into the board it is restored into.
+// Reads what C_CopyOut wrote into a board whose pieces are given beforehand by
+// their numbers (framework/boardcopy.cpp makes them).
 class C_CopyIn : public boost::archive::detail::common_iarchive<C_CopyIn>
 {
     friend class boost::archive::detail::interface_iarchive<C_CopyIn>;
     friend class boost::archive::load_access;
 
 public:
-    // Pieces are taken from spare (by class) where it has one, else made.
-    C_CopyIn(const char* data, std::size_t size, C_Board& root, C_BoardRestorer::Pool* spare = nullptr);
-    ~C_CopyIn();
+    C_CopyIn();
+    C_CopyIn(const C_CopyIn&) = delete;
+    C_CopyIn& operator=(const C_CopyIn&) = delete;
+
+    // Reads from [data, data + size) next; a piece's number n stands for
+    // pieces[n], and the board's pointer for root.
+    void start(const char* data, std::size_t size, C_Board& root, C_Entity* const* pieces, std::size_t count)
+    {
+        at = data;
+        end = data + size;
+        this->root = &root;
+        this->pieces = pieces;
+        pieceCount = count;
+        parts = 0;
+    }
 
     template <class T> void load_override(T& t) { get(t); }
     void load_override(boost::archive::version_type&) {}
@@ -209,16 +312,47 @@ public:
         at += n;
     }
 
-    C_Entity* getPiece();
+    // A part of the board (C_CopyOut::part): left as it stands when skip
+    // says so, the reading going on from where the part ends.
+    template <class T> void part(T& t)
+    {
+        const int k = parts++;
+        if (k < C_CopyOut::PARTS && skip[k])
+            at = partEnd[k];
+        else
+            get(t);
+    }
+    bool skip[C_CopyOut::PARTS] = {};
+    const char* partEnd[C_CopyOut::PARTS] = {};
+    int parts = 0;
+
+    template <class... T> void fields(T&... f)
+    {
+        const std::size_t n = (copyarchive::Plain<T>::size + ... + 0);
+        if (static_cast<std::size_t>(end - at) < n)
+            fail();
+        const char* p = at;
+        (copyarchive::Plain<T>::get(p, f), ...);
+        at += n;
+    }
+
+    C_Entity* getPiece()
+    {
+        const std::size_t code = getCount();
+        if (code == 0)
+            return nullptr;
+        if (code - 1 >= pieceCount)
+            fail();
+        return pieces[code - 1];
+    }
     std::size_t getCount()
     {
         if (at != end && (static_cast<unsigned char>(*at) & 0x80) == 0)
             return static_cast<unsigned char>(*at++);
         return getLongCount();
     }
-    // Every piece the copy made, in the order made.
-    const std::vector<C_Entity*>& pieces() const;
     bool atEnd() const { return at == end; }
+    [[noreturn]] static void fail();
 
 private:
     template <class T> void get(T& t)
@@ -242,15 +376,11 @@ private:
             const std::size_t n = std::extent<T>::value;
             std::uint64_t filled = 0;
             load_binary(&filled, (n + 7) / 8);
-            for (std::size_t i = 0; i < n; ++i)
-                t[i] = nullptr;
+            if (n < 64 && (filled >> n) != 0)
+                fail();
+            std::fill(t, t + n, nullptr);
             for (; filled != 0; filled &= filled - 1)
-            {
-                const int i = __builtin_ctzll(filled);
-                if (static_cast<std::size_t>(i) >= n)
-                    fail();
-                get(t[i]);
-            }
+                get(t[__builtin_ctzll(filled)]);
         }
         else if constexpr (std::is_array<T>::value)
         {
@@ -259,13 +389,20 @@ private:
         }
         else if constexpr (kindOf<T>() == 1)
         {
-            t.resize(getCount());
-            if (!t.empty())
-                load_binary(&t[0], t.size() * sizeof(typename T::value_type));
+            const std::size_t n = getCount();
+            if (n > static_cast<std::size_t>(end - at) / sizeof(typename T::value_type))
+                fail();
+            t.resize(n);
+            if (n > 0)
+                load_binary(&t[0], n * sizeof(typename T::value_type));
         }
         else if constexpr (kindOf<T>() == 2)
         {
-            t.resize(getCount());
+            // Every element takes a byte at least.
+            const std::size_t n = getCount();
+            if (n > static_cast<std::size_t>(end - at))
+                fail();
+            t.resize(n);
             for (auto& e : t)
                 get(e);
         }
@@ -306,15 +443,24 @@ private:
     }
     C_Board* getBoard();
     std::size_t getLongCount();
-    [[noreturn]] void fail();
 
-    const char* at;
-    const char* end;
-    C_Board& root;
-    C_BoardRestorer::Pool* spare;
-    struct Numbers;
-    Numbers* numbers;
+    const char* at = nullptr;
+    const char* end = nullptr;
+    C_Board* root = nullptr;
+    C_Entity* const* pieces = nullptr;
+    std::size_t pieceCount = 0;
 };
+
+inline std::size_t C_CopyOut::number(const C_Entity* e)
+{
+    if (e->copyMark != mark)
+    {
+        e->copyMark = mark;
+        e->copyNumber = pieces.size();
+        pieces.push_back(e);
+    }
+    return e->copyNumber;
+}
 
 template <> struct C_CopiesEverything<C_CopyOut> : std::true_type
 {

@@ -6,6 +6,8 @@
 #include "framework/drawlist.h"
 #include "framework/kinds.h"
 #include <boost/shared_ptr.hpp>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -122,6 +124,7 @@ public:
 
 protected:
     friend class boost::serialization::access;
+    friend class C_CopyOut;
 
     C_Board* board;
     C_Coord pos;
@@ -133,6 +136,12 @@ protected:
     bool touchedFlag;
     int buddy;
     int movesThisTurn;
+
+private:
+    // The number an in-memory copy of the board gave the piece, and which copy
+    // (framework/copyarchive.h): no state of the game.
+    mutable std::uint64_t copyMark = 0;
+    mutable std::size_t copyNumber = 0;
 };
 
 // A piece with a facing.

@@ -1,5 +1,6 @@
 #include "game/copypack.h"
 
+#include <algorithm>
 #include <cstring>
 
 // The packed form is a run of pieces, each: the number of bytes taken as they
@@ -10,6 +11,14 @@ namespace
 {
 const std::size_t WINDOW = 8;    // bytes that must agree before a stretch is used
 const unsigned HASH_BITS = 12;
+
+bool isLittleEndian()
+{
+    const std::uint16_t one = 1;
+    unsigned char first;
+    std::memcpy(&first, &one, 1);
+    return first == 1;
+}
 
 std::uint32_t hashAt(const char* p)
 {
@@ -61,9 +70,7 @@ void C_CopyPacker::pack(const char* copy, std::size_t size, std::string& out) co
 {
     // Written in place: every stretch stands for at least WINDOW bytes and costs
     // at most three numbers, so the form never grows past this.
-    const std::size_t start = out.size();
-    out.resize(start + 2 * size + 3 * 10 * (size / WINDOW + 2));
-    char* const first = &out[start];
+    char* const first = packed.room(2 * size + 3 * 10 * (size / WINDOW + 2), 0);
     char* at = first;
     const char* ref = reference.data();
     const std::size_t refSize = reference.size();
@@ -84,8 +91,22 @@ void C_CopyPacker::pack(const char* copy, std::size_t size, std::string& out) co
             ++i;
             continue;
         }
+        const std::size_t most = std::min(size - i, refSize - from);
         std::size_t length = WINDOW;
-        while (i + length < size && from + length < refSize && copy[i + length] == ref[from + length])
+        for (; length + 8 <= most; length += 8)
+        {
+            std::uint64_t a, b;
+            std::memcpy(&a, copy + i + length, 8);
+            std::memcpy(&b, ref + from + length, 8);
+            if (a != b)
+            {
+                // The bytes that still agree, the first in memory lowest.
+                const std::uint64_t d = a ^ b;
+                length += static_cast<std::size_t>(isLittleEndian() ? __builtin_ctzll(d) : __builtin_clzll(d)) / 8;
+                break;
+            }
+        }
+        while (length < most && copy[i + length] == ref[from + length])
             ++length;
         at = putNumber(at, i - literalStart);
         at = putBytes(at, copy + literalStart, i - literalStart);
@@ -98,27 +119,60 @@ void C_CopyPacker::pack(const char* copy, std::size_t size, std::string& out) co
     at = putNumber(at, size - literalStart);
     at = putBytes(at, copy + literalStart, size - literalStart);
     at = putNumber(at, 0);
-    out.resize(start + static_cast<std::size_t>(at - first));
+    out.append(first, static_cast<std::size_t>(at - first));
 }
 
-bool C_CopyPacker::unpack(const char* packed, std::size_t size, std::string& out) const
+char* C_CopyPacker::Buffer::room(std::size_t n, std::size_t kept)
 {
-    out.clear();
-    const char* p = packed;
-    const char* const end = packed + size;
+    if (size < n)
+    {
+        const std::size_t bigger = std::max(n, 2 * size);
+        std::unique_ptr<char[]> more(new char[bigger]);
+        if (kept > 0)
+            std::memcpy(more.get(), bytes.get(), kept);
+        bytes = std::move(more);
+        size = bigger;
+    }
+    return bytes.get();
+}
+
+bool C_CopyPacker::unpack(const char* form, std::size_t size, std::string& out) const
+{
+    std::string_view copy;
+    if (!unpack(form, size, copy))
+        return false;
+    out.assign(copy.data(), copy.size());
+    return true;
+}
+
+bool C_CopyPacker::unpack(const char* form, std::size_t size, std::string_view& out) const
+{
+    const char* p = form;
+    const char* const end = form + size;
+    std::size_t used = 0;
+    char* to = unpacked.room(reference.size() + 64, 0);
     for (;;)
     {
         std::size_t literal, length, from;
         if (!getNumber(p, end, literal) || static_cast<std::size_t>(end - p) < literal)
             return false;
-        out.append(p, literal);
+        if (unpacked.size - used < literal)
+            to = unpacked.room(used + literal, used);
+        std::memcpy(to + used, p, literal);
+        used += literal;
         p += literal;
         if (!getNumber(p, end, length))
             return false;
         if (length == 0)
+        {
+            out = std::string_view(to, used);
             return p == end;
+        }
         if (!getNumber(p, end, from) || from > reference.size() || length > reference.size() - from)
             return false;
-        out.append(reference, from, length);
+        if (unpacked.size - used < length)
+            to = unpacked.room(used + length, used);
+        std::memcpy(to + used, reference.data() + from, length);
+        used += length;
     }
 }

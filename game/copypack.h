@@ -6,7 +6,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class C_CopyPacker
@@ -16,11 +18,23 @@ public:
 
     // Appends the packed form of copy to out.
     void pack(const char* copy, std::size_t size, std::string& out) const;
-    // The copy a packed form stands for, into out (replacing what it held).
-    // False when the bytes are no packed form made with this reference.
+    // The copy a packed form stands for, in a buffer of the packer's own that
+    // the next unpack fills again. False when the bytes are no packed form
+    // made with this reference.
+    bool unpack(const char* packed, std::size_t size, std::string_view& out) const;
+    // The same into out (replacing what it held).
     bool unpack(const char* packed, std::size_t size, std::string& out) const;
 
 private:
+    struct Buffer
+    {
+        std::unique_ptr<char[]> bytes;
+        std::size_t size = 0;
+        // Room for n bytes, the first kept bytes kept.
+        char* room(std::size_t n, std::size_t kept);
+    };
+
     std::string reference;
     std::vector<std::uint32_t> where; // reference position by hash of 8 bytes, + 1
+    mutable Buffer packed, unpacked;
 };

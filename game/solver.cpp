@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace
@@ -36,7 +37,7 @@ inline std::uint64_t load(const unsigned char* p, std::size_t n)
 
 // Two lanes of multiply-fold hashing with their own constants, eight bytes at
 // a time; the length goes into both.
-Key hashBytes(const std::string& bytes)
+Key hashBytes(std::string_view bytes)
 {
     const std::uint64_t K1 = 0xa0761d6478bd642fULL, K2 = 0xe7037ed1a0b428dbULL;
     const std::uint64_t K3 = 0x8ebc6af09c88c6e3ULL, K4 = 0x589965cc75374cc3ULL;
@@ -109,7 +110,7 @@ private:
 class Ring
 {
 public:
-    void add(std::uint32_t node, const std::string& copy)
+    void add(std::uint32_t node, std::string_view copy)
     {
         if (blocks.empty() || BLOCK - used < copy.size())
         {
@@ -166,19 +167,23 @@ C_SolveResult solveLevel(const std::string& letters, std::size_t maxBoards, cons
     std::vector<std::uint32_t> parents{NO_PARENT};
     std::vector<char> moves{'\0'};
     KeySet seen;
-    std::string copy;
-    C_BoardRestorer restorer;
+    C_BoardCopier copier;
     board.solution.clear(); // the moves made are the tree's, not the board's
     result.outcome = C_SolveResult::Failed;
-    if (!copyBoard(board, copy))
+    if (!copier.copy(board))
         return result;
-    seen.insert(hashBytes(copy));
-    const C_CopyPacker packer(copy);
-    std::string packed, from;
-    packer.pack(copy.data(), copy.size(), packed);
+    const std::string start(copier.bytes());
+    seen.insert(hashBytes(start));
+    const C_CopyPacker packer(start);
+    std::string packed;
+    std::string_view from;
+    packer.pack(start.data(), start.size(), packed);
     Ring ring;
     ring.add(0, packed);
     result.outcome = C_SolveResult::Unsolvable;
+    // The board is as the copier last left it (copied or restored, nothing
+    // played since): a restore then reads only the pieces that differ.
+    bool asLeft = true;
 
     for (; ring.size() > 0; ++result.depth)
     {
@@ -203,12 +208,14 @@ C_SolveResult solveLevel(const std::string& letters, std::size_t maxBoards, cons
             {
                 if (!boardIsParent)
                 {
-                    if (!restorer.restore(from, board))
+                    if (!copier.restore(from, board, asLeft))
                         return failed(result);
+                    asLeft = true;
                     g_Game.setState(STATE_PLAYING);
                 }
                 boardIsParent = false;
                 g_Game.playMove(m);
+                asLeft = false;
                 const unsigned state = g_Game.getState();
                 if (state == STATE_LEVEL_COMPLETE)
                 {
@@ -222,8 +229,10 @@ C_SolveResult solveLevel(const std::string& letters, std::size_t maxBoards, cons
                 if (state != STATE_PLAYING)
                     continue;
                 board.solution.clear();
-                if (!copyBoard(board, copy))
+                if (!copier.copy(board))
                     return failed(result);
+                asLeft = true;
+                const std::string_view copy = copier.bytes();
                 // A move that changed nothing (a step into a wall with the world
                 // standing still) leaves the board as it was: the next move needs
                 // no restore.

@@ -8,6 +8,7 @@
 #include "tests/entities/piece_fixture.h"
 #include "tests/support/files.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace
@@ -63,16 +64,79 @@ TEST_F(BoardCopyTest, ARestoredBoardPlaysTheShippedSolutionsAsTheOriginal)
 
         // Again, the board copied and restored before every move.
         g_Game.setState(STATE_PLAYING);
-        C_BoardRestorer restorer;
-        ASSERT_TRUE(restorer.restore(loaded, board())) << n;
+        C_BoardCopier copier;
+        ASSERT_TRUE(copier.restore(loaded, board())) << n;
         for (size_t i = 0; i < moves.size(); ++i)
         {
             const std::string before = copyOf(board());
-            ASSERT_TRUE(restorer.restore(before, board())) << n;
+            ASSERT_TRUE(copier.restore(before, board())) << n;
             ASSERT_EQ(difference(copyOf(board()), before), "") << "level " << n << " before move " << i;
             g_Game.playMove(moves[i]);
             ASSERT_EQ(difference(copyOf(board()), straight[i]), "")
                 << "level " << n << " after move " << i << " '" << moves[i] << "'";
+        }
+        EXPECT_EQ(g_Game.getState(), static_cast<unsigned>(STATE_LEVEL_COMPLETE)) << n;
+        g_Game.setSecretLevel(false);
+    }
+}
+
+TEST_F(BoardCopyTest, ARestoreOfTheBoardAsLeftReadsBackEveryMoveTried)
+{
+    // As a search does: from each board of the shipped solution every move is
+    // tried, the child copied, and the board restored to the parent by reading
+    // only what the move changed (or all of it after a death). Every restore
+    // must give the parent back, and the shipped move must then play on as
+    // straight through. A death leaves the board as it died, as in a search.
+    struct QuickDeaths
+    {
+        bool before = g_Game.quickDeaths;
+        QuickDeaths() { g_Game.quickDeaths = true; }
+        ~QuickDeaths() { g_Game.quickDeaths = before; }
+    } quick;
+    for (unsigned n = 1; n <= 30; ++n)
+    {
+        const std::string level = DATA + "levels/level" + std::to_string(n);
+        const std::string moves = solutionMoves(readFile(DATA + "level_tests/level" + std::to_string(n)));
+        g_Game.currentLevel = n;
+        g_Game.setState(STATE_PLAYING);
+        ASSERT_TRUE(g_Game.fileIO.loadLevel(level, board())) << n;
+        std::vector<std::string> straight{copyOf(board())};
+        for (char m : moves)
+        {
+            g_Game.playMove(m);
+            straight.push_back(copyOf(board()));
+        }
+        ASSERT_EQ(g_Game.getState(), static_cast<unsigned>(STATE_LEVEL_COMPLETE)) << n;
+        g_Game.setSecretLevel(false);
+
+        g_Game.setState(STATE_PLAYING);
+        C_BoardCopier copier;
+        ASSERT_TRUE(copier.restore(straight[0], board())) << n;
+        bool asLeft = true;
+        for (size_t i = 0; i < moves.size(); ++i)
+        {
+            const std::string& parent = straight[i];
+            for (char m : std::string("UDLR ") + moves[i])
+            {
+                ASSERT_TRUE(copier.restore(parent, board(), asLeft)) << n;
+                asLeft = true;
+                g_Game.setState(STATE_PLAYING);
+                ASSERT_EQ(difference(copyOf(board()), parent), "")
+                    << "level " << n << " before move " << i << ", after trying '" << m << "'";
+                g_Game.playMove(m);
+                asLeft = false;
+                if (g_Game.getState() == STATE_PLAYING)
+                {
+                    ASSERT_TRUE(copier.copy(board())) << n;
+                    asLeft = true;
+                    ASSERT_EQ(difference(std::string(copier.bytes()), copyOf(board())), "") << n;
+                }
+            }
+            if (i + 1 < moves.size())
+            {
+                ASSERT_EQ(difference(copyOf(board()), straight[i + 1]), "")
+                    << "level " << n << " after move " << i << " '" << moves[i] << "'";
+            }
         }
         EXPECT_EQ(g_Game.getState(), static_cast<unsigned>(STATE_LEVEL_COMPLETE)) << n;
         g_Game.setSecretLevel(false);
@@ -99,7 +163,7 @@ TEST_F(BoardCopyTest, HoldsWhatASavedGameLeavesOut)
     plate->detect(upperAt<C_Entity>(2, 1));
     const std::string pending = copyOf(board());
     EXPECT_NE(pending, start);
-    C_BoardRestorer restorer;
+    C_BoardCopier restorer;
     ASSERT_TRUE(restorer.restore(pending, board()));
     plate = groundAt<C_PressurePlate>(4, 1);
     ASSERT_NE(plate->getPendingActivator(), nullptr);
@@ -111,11 +175,28 @@ TEST_F(BoardCopyTest, RefusesBytesThatAreNoCopy)
 {
     ASSERT_TRUE(load({"xxxx", "x@ x", "xxxx"}));
     const std::string copy = copyOf(board());
-    C_BoardRestorer restorer;
+    C_BoardCopier copier;
+    // Found out before a piece is read: the board stays as it was.
     for (const std::string& bad : {std::string(), copy.substr(0, copy.size() / 2), copy + "x",
                                    std::string(copy.size(), '\xff')})
-        EXPECT_FALSE(restorer.restore(bad, board())) << bad.size();
-    ASSERT_TRUE(restorer.restore(copy, board()));
-    EXPECT_EQ(difference(copyOf(board()), copy), "");
-    EXPECT_NE(board().getPlayerPtr(), nullptr);
+    {
+        EXPECT_FALSE(copier.restore(bad, board())) << bad.size();
+        EXPECT_EQ(difference(copyOf(board()), copy), "") << bad.size();
+    }
+    // Found out once pieces are being read (the board's list claims more
+    // pieces than the copy holds bytes): the board may be left empty, but a
+    // copy restores again, whether the copier knew the board or not.
+    std::uint32_t listAt;
+    std::memcpy(&listAt, copy.data() + 8, sizeof listAt); // where the board's list starts
+    ASSERT_LT(listAt + 3, copy.size());
+    ASSERT_TRUE(copier.copy(board()));
+    for (bool asLeft : {true, false})
+    {
+        std::string damaged = copy;
+        damaged.replace(listAt, 3, "\xff\xff\x03");
+        EXPECT_FALSE(copier.restore(damaged, board(), asLeft));
+        ASSERT_TRUE(copier.restore(copy, board()));
+        EXPECT_EQ(difference(copyOf(board()), copy), "");
+        EXPECT_NE(board().getPlayerPtr(), nullptr);
+    }
 }
