@@ -3,6 +3,7 @@
 #include "framework/archive.h"
 #include "framework/board.h"
 #include "framework/entity.h"
+#include "framework/sevenbit.h"
 
 #include <boost/archive/archive_exception.hpp>
 #include <boost/archive/detail/archive_serializer_map.hpp>
@@ -34,7 +35,7 @@ template class boost::archive::detail::archive_serializer_map<C_CopyIn>;
 // come first, in the order of its list, and then the others as their holders
 // name them: a piece keeps its number as long as the list keeps its order, so
 // a move that changes a few pieces changes only their parts and the board's.
-// Numbers are written seven bits to a byte, low bits first.
+// Numbers are written seven bits to a byte (framework/sevenbit.h).
 namespace
 {
 using boost::archive::archive_exception;
@@ -150,35 +151,6 @@ std::uint32_t getWord(const char* p)
 
 void putWord(char* p, std::uint32_t w) { std::memcpy(p, &w, sizeof w); }
 
-std::size_t countBytes(std::size_t n)
-{
-    std::size_t bytes = 1;
-    for (; n >= 0x80; n >>= 7)
-        ++bytes;
-    return bytes;
-}
-
-char* putCount(char* at, std::size_t n)
-{
-    for (; n >= 0x80; n >>= 7)
-        *at++ = static_cast<char>((n & 0x7f) | 0x80);
-    *at++ = static_cast<char>(n);
-    return at;
-}
-
-bool getCount(const char*& p, const char* end, std::size_t& n)
-{
-    n = 0;
-    for (int shift = 0; shift < 64 && p < end; shift += 7)
-    {
-        const unsigned char b = static_cast<unsigned char>(*p++);
-        n |= static_cast<std::size_t>(b & 0x7f) << shift;
-        if ((b & 0x80) == 0)
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 std::uint64_t C_CopyOut::lastMark = 0;
@@ -211,7 +183,7 @@ bool C_CopyOut::numberOf(const C_Entity* e, std::size_t& n) const
 void C_CopyOut::putLongCount(std::size_t n)
 {
     char* at = room(10);
-    cursor = ::putCount(at, n);
+    cursor = sevenbit::put(at, n);
 }
 
 void C_CopyOut::grow(std::size_t n)
@@ -242,7 +214,7 @@ void C_CopyIn::fail() { throw archive_exception(archive_exception::input_stream_
 std::size_t C_CopyIn::getLongCount()
 {
     std::size_t n = 0;
-    if (!::getCount(at, end, n))
+    if (!sevenbit::get(at, end, n))
         fail();
     return n;
 }
@@ -299,7 +271,7 @@ bool parse(std::string_view copy, Layout& layout, std::vector<Part>& parts)
     while (p < end)
     {
         std::size_t kind, length;
-        if (!getCount(p, end, kind) || all.get(kind) == nullptr || !getCount(p, end, length) ||
+        if (!sevenbit::get(p, end, kind) || all.get(kind) == nullptr || !sevenbit::get(p, end, length) ||
             length > static_cast<std::size_t>(end - p))
             return false;
         const std::size_t start = static_cast<std::size_t>(p - copy.data());
@@ -559,10 +531,10 @@ bool C_BoardCopier::copy(C_Board& board)
             out.room(1);
             c->out->save_object_data(out, e);
             const std::size_t fields = out.used() - lengthAt - 1;
-            const std::size_t extra = countBytes(fields) - 1;
+            const std::size_t extra = sevenbit::size(fields) - 1;
             if (extra > 0)
                 out.insertBefore(fields, extra);
-            putCount(out.at(lengthAt), fields);
+            sevenbit::put(out.at(lengthAt), fields);
             s.parts.push_back(Part{kind, out.used() - fields, out.used()});
         }
         if (out.parts != C_CopyOut::PARTS)

@@ -1,4 +1,5 @@
 #include "game/copypack.h"
+#include "framework/sevenbit.h"
 
 #include <algorithm>
 #include <cstring>
@@ -27,35 +28,12 @@ std::uint32_t hashAt(const char* p)
     return static_cast<std::uint32_t>((w * 0x9e3779b97f4a7c15ULL) >> (64 - HASH_BITS));
 }
 
-char* putNumber(char* out, std::size_t n)
-{
-    while (n >= 0x80)
-    {
-        *out++ = static_cast<char>((n & 0x7f) | 0x80);
-        n >>= 7;
-    }
-    *out++ = static_cast<char>(n);
-    return out;
-}
-
 char* putBytes(char* out, const char* from, std::size_t n)
 {
     std::memcpy(out, from, n);
     return out + n;
 }
 
-bool getNumber(const char*& p, const char* end, std::size_t& n)
-{
-    n = 0;
-    for (int shift = 0; shift < 64 && p < end; shift += 7)
-    {
-        const unsigned char b = static_cast<unsigned char>(*p++);
-        n |= static_cast<std::size_t>(b & 0x7f) << shift;
-        if ((b & 0x80) == 0)
-            return true;
-    }
-    return false;
-}
 } // namespace
 
 C_CopyPacker::C_CopyPacker(std::string ref) : reference(std::move(ref)), where(std::size_t(1) << HASH_BITS, 0)
@@ -108,17 +86,17 @@ void C_CopyPacker::pack(const char* copy, std::size_t size, std::string& out) co
         }
         while (length < most && copy[i + length] == ref[from + length])
             ++length;
-        at = putNumber(at, i - literalStart);
+        at = sevenbit::put(at, i - literalStart);
         at = putBytes(at, copy + literalStart, i - literalStart);
-        at = putNumber(at, length);
-        at = putNumber(at, from);
+        at = sevenbit::put(at, length);
+        at = sevenbit::put(at, from);
         i += length;
         literalStart = i;
         expected = from + length;
     }
-    at = putNumber(at, size - literalStart);
+    at = sevenbit::put(at, size - literalStart);
     at = putBytes(at, copy + literalStart, size - literalStart);
-    at = putNumber(at, 0);
+    at = sevenbit::put(at, 0);
     out.append(first, static_cast<std::size_t>(at - first));
 }
 
@@ -154,21 +132,21 @@ bool C_CopyPacker::unpack(const char* form, std::size_t size, std::string_view& 
     for (;;)
     {
         std::size_t literal, length, from;
-        if (!getNumber(p, end, literal) || static_cast<std::size_t>(end - p) < literal)
+        if (!sevenbit::get(p, end, literal) || static_cast<std::size_t>(end - p) < literal)
             return false;
         if (unpacked.size - used < literal)
             to = unpacked.room(used + literal, used);
         std::memcpy(to + used, p, literal);
         used += literal;
         p += literal;
-        if (!getNumber(p, end, length))
+        if (!sevenbit::get(p, end, length))
             return false;
         if (length == 0)
         {
             out = std::string_view(to, used);
             return p == end;
         }
-        if (!getNumber(p, end, from) || from > reference.size() || length > reference.size() - from)
+        if (!sevenbit::get(p, end, from) || from > reference.size() || length > reference.size() - from)
             return false;
         if (unpacked.size - used < length)
             to = unpacked.room(used + length, used);
