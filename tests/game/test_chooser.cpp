@@ -65,13 +65,26 @@ TEST(FileChooser, ConfirmedOpenPassesThePathOnPoll)
 
 TEST(FileChooser, CancelCallsNothing)
 {
-    FakeChooser fake;
-    fake.install("zenity", "", 1);
-    int calls = 0;
-    C_System::presentOpenDialog([&](std::string) { ++calls; });
-    EXPECT_EQ(pollUntilClosed(), 0);
-    EXPECT_EQ(calls, 0);
-    EXPECT_FALSE(C_System::dialogOpen());
+    // A cancel (status 1) is quiet; any other status is a failure that is
+    // logged. Neither calls the handler, even with a path printed.
+    const struct
+    {
+        int status;
+        bool logged;
+    } cases[] = {{1, false}, {2, true}, {127, true}};
+    for (const auto& c : cases)
+    {
+        FakeChooser fake;
+        fake.install("zenity", "/home/tester/saves/level3\\n", c.status);
+        int calls = 0;
+        testing::internal::CaptureStderr();
+        C_System::presentOpenDialog([&](std::string) { ++calls; });
+        EXPECT_EQ(pollUntilClosed(), 0) << c.status;
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(calls, 0) << c.status;
+        EXPECT_FALSE(C_System::dialogOpen());
+        EXPECT_EQ(log.find("The file chooser failed") != std::string::npos, c.logged) << c.status << ": " << log;
+    }
 }
 
 TEST(FileChooser, SaveSuggestsTheLevelNameInTheHomeFolder)
