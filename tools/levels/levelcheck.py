@@ -210,7 +210,7 @@ class Solver:
     solver measures again)."""
 
     def __init__(self, exe, limit, cache_dir=None, waits=True):
-        self.exe = exe
+        self.exe = os.path.abspath(exe)  # the solver runs in the data folder
         self.limit = limit
         self.waits = waits
         self.cache_dir = cache_dir
