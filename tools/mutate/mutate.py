@@ -362,6 +362,7 @@ class Worker:
         self.build = os.path.join(self.base, "build")
         self.home = os.path.join(self.base, "home")
         self.run_dir = os.path.join(self.base, "run")
+        self.window = False
 
     def env(self):
         env = dict(os.environ)
@@ -391,7 +392,18 @@ class Worker:
         code, _ = self.test(3600)
         if code != 0:
             sys.exit("worker %d: the unit tests fail without a mutant, see %s/test.log" % (self.n, self.base))
-        return time.time() - start
+        elapsed = time.time() - start
+        # The window tests count only where they pass without a mutant.
+        self.window = shutil.which("xvfb-run") is not None
+        if self.window:
+            code, _ = self.compile(True)
+            if code == 0:
+                code, _ = self.window_test(3600)
+            if code != 0:
+                self.window = False
+                print("worker %d: the window tests do not pass here (see %s/gl_test.log); mutants of the drawing "
+                      "are tried with the unit tests alone" % (self.n, self.base), flush=True)
+        return elapsed
 
     def compile(self, window_tests=False):
         # The game itself too: the start-up tests run the real executable.
@@ -407,9 +419,13 @@ class Worker:
                                  timeout, self.env(), os.path.join(self.base, "test.log"))
         if code != 0 or not window_tests:
             return code, hung
+        return self.window_test(timeout)
+
+    def window_test(self, timeout):
         # The drawing in a real window, under a private X server (the whole-game
         # smoke run takes a minute and is left out).
         env = self.env()
+        env.pop("SDL_VIDEODRIVER", None)
         env["LIBGL_ALWAYS_SOFTWARE"] = "1"
         return run_quietly(["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", os.path.join(self.build, "gl_tests"),
                             "--gtest_brief=1", "--gtest_filter=-GameSmoke.*"], self.run_dir, timeout, env,
@@ -435,7 +451,7 @@ class Worker:
         with open(self.pending_path(), "w", encoding="utf-8") as f:
             json.dump({"mutant": m, "original": original}, f)
         # Presentation sources are also run by the window tests, when an X server can be had.
-        window = m["file"].startswith("presentation/") and shutil.which("xvfb-run") is not None
+        window = m["file"].startswith("presentation/") and self.window
         try:
             start = time.time()
             code, _ = self.compile(window)
