@@ -267,6 +267,12 @@ def export_tree(rev, dest):
     archive = subprocess.Popen(["git", "archive", sha], cwd=REPO, stdout=subprocess.PIPE)
     subprocess.run(["tar", "-x", "-C", dest], stdin=archive.stdout, check=True)
     archive.wait()
+    # Files from the archive carry the commit's time, which may be older than
+    # objects built from another commit: new times make the build redo them.
+    now = time.time()
+    for folder, _, files in os.walk(dest):
+        for name in files:
+            os.utime(os.path.join(folder, name), (now, now))
     with open(marker, "w") as f:
         f.write(sha + "\n")
     return sha
@@ -353,6 +359,13 @@ def run_quietly(cmd, cwd, timeout, env=None, log=None):
             return -9, True
 
 
+def fail(message):
+    """Ends a worker with its reason on the run's output (a worker is a thread:
+    an exit alone would end it without a word)."""
+    print(message, flush=True)
+    sys.exit(1)
+
+
 class Worker:
     def __init__(self, n, args):
         self.n = n
@@ -384,14 +397,14 @@ class Worker:
                 cmd.append("-DCMAKE_CXX_COMPILER_LAUNCHER=ccache")
             code, _ = run_quietly(cmd, self.base, 600, self.env(), os.path.join(self.base, "cmake.log"))
             if code != 0:
-                sys.exit("worker %d: cmake failed, see %s/cmake.log" % (self.n, self.base))
+                fail("worker %d: cmake failed, see %s/cmake.log" % (self.n, self.base))
         code, _ = self.compile()
         if code != 0:
-            sys.exit("worker %d: the unmutated sources do not build, see %s/build.log" % (self.n, self.base))
+            fail("worker %d: the unmutated sources do not build, see %s/build.log" % (self.n, self.base))
         start = time.time()
         code, _ = self.test(3600)
         if code != 0:
-            sys.exit("worker %d: the unit tests fail without a mutant, see %s/test.log" % (self.n, self.base))
+            fail("worker %d: the unit tests fail without a mutant, see %s/test.log" % (self.n, self.base))
         elapsed = time.time() - start
         # The window tests count only where they pass without a mutant.
         self.window = shutil.which("xvfb-run") is not None
