@@ -26,7 +26,7 @@ namespace fs = boost::filesystem;
 
 namespace
 {
-std::string currentSupport;
+const char* const NO_SUPPORT = "/nonexistent/mirvok-support/"; // never the working folder
 
 std::string workingFolderNow()
 {
@@ -176,11 +176,6 @@ FreshGame::FreshGame(bool withPresentation) : withPresentation(withPresentation)
 
 FreshGame::~FreshGame() = default;
 
-const std::string& FreshGame::supportFolder()
-{
-    return currentSupport;
-}
-
 void FreshGame::install(bool withPresentation)
 {
     testing::UnitTest::GetInstance()->listeners().Append(new FreshGame(withPresentation));
@@ -286,7 +281,7 @@ void FreshGame::OnTestStart(const testing::TestInfo& test)
 
     // The folder XDG_DATA_HOME names stays for the whole run (the environment is
     // changed only before any thread runs); its contents are new for each test.
-    currentSupport = "/nonexistent/mirvok-support/"; // never the working folder
+    C_FileIO::appSuppPath = NO_SUPPORT;
     if (root.empty())
         ADD_FAILURE() << "no temporary folder for the test's support folder";
     else
@@ -299,9 +294,8 @@ void FreshGame::OnTestStart(const testing::TestInfo& test)
         else if (!fs::create_directories(support, ec) || ec)
             ADD_FAILURE() << "cannot make the support folder " << support << ": " << ec.message();
         else
-            currentSupport = support;
+            C_FileIO::appSuppPath = support;
     }
-    C_FileIO::appSuppPath = currentSupport;
 }
 
 void FreshGame::OnTestEnd(const testing::TestInfo&)
@@ -329,8 +323,7 @@ void FreshGame::OnTestEnd(const testing::TestInfo&)
     }
 
     reset();
-    C_FileIO::appSuppPath = "/nonexistent/mirvok-support/"; // between tests nothing may write
-    currentSupport.clear();
+    C_FileIO::appSuppPath = NO_SUPPORT; // between tests nothing may write
     if (!root.empty())
     {
         boost::system::error_code ec;

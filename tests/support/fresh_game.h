@@ -32,9 +32,6 @@ public:
     // Installs a FreshGame into the run's listeners.
     static void install(bool withPresentation);
 
-    // The support folder of the running test ("" between tests).
-    static const std::string& supportFolder();
-
 private:
     struct Snapshot;
     void reset();
