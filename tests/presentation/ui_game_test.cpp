@@ -126,6 +126,17 @@ TEST_F(GameScreen, EscapeSavesAndPlayResumesTheSavedGame)
                      {STATE_PLAYING, {}, [] { EXPECT_EQ(playerPos().x, 4); }}}));
 }
 
+TEST_F(GameScreen, TheWindowTitleFollowsTheCaption)
+{
+    writeLevel("levels/level1", "She stepped into the darkness...", {"@c c H"});
+    ASSERT_TRUE(play({keyDown(SDLK_RIGHT)}, [&] {
+        ASSERT_FALSE(g_Game.recorder.captions.empty());
+        ASSERT_FALSE(renderer->titles.empty());
+        EXPECT_EQ(renderer->titles.back(), g_Game.recorder.captions.back());
+        EXPECT_NE(renderer->titles.back().find("(1/2)"), std::string::npos) << renderer->titles.back();
+    }));
+}
+
 TEST_F(GameScreen, LoadingWithoutASavedGameSaysSo)
 {
     ASSERT_TRUE(play({keyDown(SDLK_e)}, [] {

@@ -129,6 +129,17 @@ TEST_F(Menus, TheCreditsAnnounceNothingWithoutAnUpdate)
     }}}));
 }
 
+TEST_F(Menus, TheMainMenuShowsItsBackgroundUnderTheMenuBoard)
+{
+    ASSERT_TRUE(run({{STATE_MAIN_MENU, {}, nullptr},
+                     {STATE_MAIN_MENU, {}, [&] {
+                          // The board is drawn over the background, not over a cleared screen.
+                          EXPECT_TRUE(renderer->shown("screens/menubg.png"));
+                          EXPECT_TRUE(renderer->shown("tiles/player.png"));
+                          EXPECT_TRUE(renderer->shown("screens/en/menu_play.png"));
+                      }}}));
+}
+
 TEST_F(Menus, TheMenuBoardStepsEveryTwoSecondsAndEachStepRedraws)
 {
     useFakeClock(5000);
