@@ -82,6 +82,85 @@ TEST_F(SolverTest, AVariantWithTheWayBlockedIsUnsolvable)
     EXPECT_EQ(solveLevel("UDLR", 1000).outcome, C_SolveResult::Unsolvable);
 }
 
+namespace
+{
+// A ball in a shaft beside the player, touched on the first turn (it stands
+// next to where the player is), with a button at the foot of the shaft on the
+// left and a hole on the right. The shift above the player ("g") points down;
+// the one below ("9") lies across gravity, neutral, remembering its arrow as
+// left. Pushing a neutral shift turns gravity against the arrow it remembers,
+// so only a "9" that remembers right sends the ball from the foot of the shaft
+// onto the button; one that remembers left sends it into the hole. The arrow a
+// neutral shift remembers shows in no picture.
+const std::vector<std::string> SHAFT = {
+    "xxxxxxxx",
+    "xxxx gxx",
+    "xxxx0@ x",
+    "xxxx 9 x",
+    "xH1  o x",
+    "xx xxx x",
+    "xx     x",
+    "xxxxxxxx",
+};
+
+// What the screen shows of the board: every cell, the gravity, and each
+// gravity shift's arrow and picture.
+std::string looks(C_Board& board)
+{
+    std::string s;
+    for (const std::string& row : boardRows(board, 8, 8))
+        s += row + "\n";
+    s += "gravity " + std::to_string(board.getGravity().x) + "," + std::to_string(board.getGravity().y) + "\n";
+    for (C_Entity* e : board.getEntities(EID_GRAVITYSHIFT))
+    {
+        auto* shift = static_cast<C_GravityShift*>(e);
+        const C_DrawList picture = shift->getDrawList(C_Rect(0, 0, 32, 32), C_Rect(0, 0, 32, 32));
+        s += "shift at " + std::to_string(shift->getPosX()) + "," + std::to_string(shift->getPosY()) + " arrow " +
+             std::to_string(shift->getDirX()) + "," + std::to_string(shift->getDirY()) + " picture " +
+             std::to_string(picture.getSrc(0).x) + "," + std::to_string(picture.getSrc(0).y) + "\n";
+    }
+    return s;
+}
+} // namespace
+
+TEST_F(SolverTest, BoardsThatLookAlikeButRememberOtherwiseAreSearchedApart)
+{
+    // "UU": the ball up the shaft and down again; the "9" still remembers left.
+    // "DUU": the "9" first (gravity right; the player holds the ball back),
+    // then the same; the "9" now remembers right. Both boards look the same.
+    ASSERT_TRUE(load(SHAFT));
+    play("UU");
+    const std::string viaUp = looks(board());
+    const C_Coord rememberedViaUp = upperAt<C_GravityShift>(5, 3)->getPreviousDirection();
+    const C_SolveResult fromUp = solveLevel("UDLR", 100000);
+
+    ASSERT_TRUE(load(SHAFT));
+    play("DUU");
+    EXPECT_EQ(looks(board()), viaUp);
+    EXPECT_EQ(upper(4, 4), EID_BLACKBALL) << "the ball lies at the foot of the shaft\n" << rows(8, 8);
+    EXPECT_EQ(rememberedViaUp, C_Coord(-1, 0));
+    EXPECT_EQ(upperAt<C_GravityShift>(5, 3)->getPreviousDirection(), C_Coord(1, 0));
+    const C_SolveResult fromDown = solveLevel("UDLR", 100000);
+
+    // From the board that remembers right: gravity left (the ball onto the
+    // button, which opens as a chest), right (the ball into the hole), then
+    // down the shaft to the chest and the stairs. From the other the shift has
+    // to be turned round first, three pushes more.
+    ASSERT_EQ(fromDown.outcome, C_SolveResult::Solved);
+    EXPECT_EQ(fromDown.moves, "DDLDDLLL");
+    ASSERT_EQ(fromUp.outcome, C_SolveResult::Solved);
+    EXPECT_EQ(fromUp.moves.size(), fromDown.moves.size() + 3) << fromUp.moves;
+
+    // From the start the search must keep the second board although it looks
+    // like one met a move earlier: otherwise every board with the ball at the
+    // foot of the shaft remembers left and the level seems to have no answer.
+    ASSERT_TRUE(load(SHAFT));
+    const C_SolveResult r = solveLevel("UDLR", 100000);
+    ASSERT_EQ(r.outcome, C_SolveResult::Solved);
+    EXPECT_EQ(r.moves.size(), 11u) << r.moves;
+    EXPECT_EQ(replay(SHAFT, r.moves), static_cast<unsigned>(STATE_LEVEL_COMPLETE));
+}
+
 TEST(ReplaceCells, PutsTheTextAtTheCellTheLoaderReadsItFor)
 {
     const std::string narrowRows = "abc\nde\r\nfgh\n";
