@@ -222,16 +222,55 @@ TEST_F(Balls, WaterStopsABallUntilABridgeCoversIt)
 
 TEST_F(Balls, HolesAndBrokenFloorsSwallowBalls)
 {
-    ASSERT_TRUE(load({"@0",
-                      "  ",
-                      " o"}));
+    // The player breaks the crumbling floor at (1, 2) by walking over it; the
+    // ball above then falls into it or into the hole.
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> rows;
+        const char* moves;
+        const char* animation;
+        int swallower; // the piece left in the ball's grave, on its layer
+    };
+    const Case cases[] = {
+        {"hole", {" 0 ", "   ", "@o "}, "", "animations/ballhole.png", EID_HOLE},
+        {"broken floor", {" 0 ", "   ", "@f ", "xxx"}, "RR", "animations/fallfloorball.png", EID_FALLFLOOR},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(load(c.rows));
+        play(c.moves);
+        if (c.swallower == EID_FALLFLOOR)
+        {
+            ASSERT_TRUE(groundAt<C_FallFloor>(1, 2)->isDestroyed());
+        }
+        g_Game.recorder.clear();
+        release(1, 0);
+        EXPECT_TRUE(board().getEntities(EID_BLACKBALL).empty());
+        EXPECT_EQ(upper(1, 1), EID_NONE);
+        EXPECT_EQ(c.swallower == EID_HOLE ? upper(1, 2) : ground(1, 2), c.swallower) << "it stays";
+        EXPECT_EQ(heard("hole.wav"), 1);
+        EXPECT_EQ(heard("ball.wav"), 0);
+        ASSERT_EQ(g_Game.recorder.animations.size(), 1u);
+        const auto& a = g_Game.recorder.animations[0];
+        EXPECT_EQ(a.image, c.animation);
+        EXPECT_EQ(a.steps, 4);
+        EXPECT_EQ(a.ms, 75);
+        EXPECT_FALSE(a.reverse) << "played forwards";
+    }
+}
+
+TEST_F(Balls, AnIntactCrumblingFloorIsFallenThrough)
+{
+    ASSERT_TRUE(load({" 0 ",
+                      " f ",
+                      "   ",
+                      "@xx"}));
     release(1, 0);
-    EXPECT_EQ(upper(1, 1), EID_NONE);
-    EXPECT_EQ(upper(1, 2), EID_HOLE) << "the hole stays";
-    EXPECT_TRUE(board().getEntities(EID_BLACKBALL).empty());
-    EXPECT_EQ(heard("hole.wav"), 1);
-    EXPECT_EQ(heard("ball.wav"), 0);
-    EXPECT_TRUE(animated("animations/ballhole.png"));
+    EXPECT_EQ(upper(1, 2), EID_BLACKBALL) << rows(3, 4);
+    EXPECT_EQ(heard("hole.wav"), 0);
+    EXPECT_EQ(heard("ball.wav"), 1);
 }
 
 TEST_F(Balls, PushingABallDownhillTouchesIt)

@@ -299,12 +299,19 @@ TEST_F(Blocks, SavedFieldsComeBack)
 
 TEST_F(Blocks, APushBlockFromAnArchiveOlderThanVersion8IsPlain)
 {
-    C_Board from, to;
+    C_Board from;
     fillBoard(from, {"I"});
     // The icy block's fields end with its group (-1) and its icy flag (1).
-    const std::string old = asOlderVersion(archiveText(from), "C_PushBlock", 7, " -1 1 -1", " -1 -1");
-    ASSERT_FALSE(old.empty());
-    ASSERT_TRUE(readArchiveText(old, to));
-    ASSERT_EQ(to.getEntityType(0, 0), EID_PUSHBLOCK);
-    EXPECT_FALSE(static_cast<C_PushBlock*>(to.getEntityPtr(0, 0))->isIcy());
+    const std::string current = archiveText(from);
+    const std::string v7 = asOlderVersion(current, "C_PushBlock", 7, " -1 1 -1", " -1 -1");
+    const std::string v8 = asOlderVersion(current, "C_PushBlock", 8, " -1 1 -1", " -1 1 -1");
+    for (const auto& c : {std::make_pair(&v7, false), std::make_pair(&v8, true)})
+    {
+        SCOPED_TRACE(c.second ? "version 8" : "version 7");
+        ASSERT_FALSE(c.first->empty());
+        C_Board to;
+        ASSERT_TRUE(readArchiveText(*c.first, to));
+        ASSERT_EQ(to.getEntityType(0, 0), EID_PUSHBLOCK);
+        EXPECT_EQ(static_cast<C_PushBlock*>(to.getEntityPtr(0, 0))->isIcy(), c.second);
+    }
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
 #include <sys/wait.h>
 
 #include <SDL.h>
@@ -10,6 +13,7 @@
 #include "game/fileio.h"
 #include "game/game.h"
 #include "game/network.h"
+#include "game/presenter.h"
 #include "game/system.h"
 #include "gametest.h"
 #include "leveltext.h"
@@ -42,6 +46,35 @@ struct KillerInAlphabet
                               boost::shared_ptr<factory>(new generic_factory<C_TestKiller>()));
     }
     ~KillerInAlphabet() { FactorySingleton::remove(C_TestKiller::getChars()); }
+};
+
+// A presenter that only writes down what the controller asks of it.
+struct ListeningPresenter : C_Presenter
+{
+    std::vector<std::string>* heard;
+    explicit ListeningPresenter(std::vector<std::string>* to) : heard(to) {}
+    bool init() override { return true; }
+    void run() override {}
+    void cleanUp() override {}
+    void playSound(const std::string& file) override { heard->push_back("sound " + file); }
+    void delay(unsigned ms) override { heard->push_back("delay " + std::to_string(ms)); }
+    void redraw(C_Entity*) override {}
+    void saveMinimap() override {}
+    void animateTile(C_Entity*, const std::string& image, int, int, const C_Rect&, const C_Rect&, const C_Coord&,
+                     bool, bool, C_Board*) override
+    {
+        heard->push_back("animation " + image);
+    }
+    void startAnimationQueue() override {}
+    void flushAnimationQueue() override {}
+    void saveScreenshot() override { heard->push_back("screenshot"); }
+    void centreCamera(int, int) override {}
+    std::string getCurrentTileset() override { return ""; }
+    void requestTileset(const std::string&) override {}
+    void setWindowTitle(const std::string&) override {}
+    bool showMessageBox(const std::string&, const std::string&) override { return false; }
+    void clearEventQueue() override { heard->push_back("drop input"); }
+    bool replayStopRequested() override { return false; }
 };
 
 // The controller with a private resource folder, the built-in set in use and the
@@ -259,6 +292,32 @@ TEST_F(Controller, DeathPlaysAnimatesRecordsAndReloads)
     EXPECT_EQ(g_Game.board.solution, "");
     ASSERT_NE(g_Game.getPlayerPtr(), nullptr);
     EXPECT_EQ(g_Game.getPlayerPtr()->getPos(), C_Coord(1, 0));
+}
+
+TEST_F(Controller, DeathKeepsTheLastFrameAndDropsTheKeysPressedMeanwhile)
+{
+    tmp.write("levels/level1", levelText("First", {" @x"}));
+    g_Game.setCurrentLevel(1);
+    g_Game.setState(STATE_PLAYING);
+    ASSERT_TRUE(g_Game.loadCurrentLevel());
+    std::vector<std::string> heard;
+    std::unique_ptr<C_Presenter> screens =
+        g_Game.setPresenter(std::unique_ptr<C_Presenter>(new ListeningPresenter(&heard)));
+    const bool skipped = C_Game::skipDelays;
+    C_Game::skipDelays = false;
+
+    g_Game.playerDied("spiderdeath.png", 5, 60);
+
+    C_Game::skipDelays = skipped;
+    g_Game.setPresenter(std::move(screens));
+    // The game-over screen shows the frame the animation ended on.
+    const std::vector<std::string> expected = {"sound death.wav", "animation animations/spiderdeath.png",
+                                               "screenshot", "delay 250", "drop input"};
+    std::vector<std::string> asked;
+    for (const std::string& h : heard)
+        if (std::find(expected.begin(), expected.end(), h) != expected.end())
+            asked.push_back(h);
+    EXPECT_EQ(asked, expected);
 }
 
 TEST_F(Controller, DeathDuringTheLoadersInitWalkStopsIt)
