@@ -91,6 +91,22 @@ TEST_F(WaterTest, TheBoardsEdgeCountsAsWaterAndLandGetsAShore)
     EXPECT_EQ(corner->getDrawList(TILE, TILE).size(), 2);
 }
 
+TEST_F(WaterTest, TheFarEdgesCountAsWaterToo)
+{
+    // The bottom-right corner: right and down are off the board, up and left
+    // are land.
+    std::vector<std::string> rows(24);
+    rows[0] = "@";
+    rows[23] = std::string(31, ' ') + "w";
+    ASSERT_TRUE(loadLevel(rows));
+    C_Sea* corner = sea(31, 23);
+    EXPECT_FALSE(corner->getFlowType(0));
+    EXPECT_TRUE(corner->getFlowType(1));
+    EXPECT_TRUE(corner->getFlowType(2));
+    EXPECT_FALSE(corner->getFlowType(3));
+    EXPECT_EQ(corner->getDrawList(TILE, TILE).size(), 4) << "water, waves and the shores above and to the left";
+}
+
 TEST_F(WaterTest, WavesAlternateFromCellToCellAndAPluggedWhirlpoolStandsStill)
 {
     ASSERT_TRUE(loadLevel({"W w W0", "", "", "@ "}, {}, true));

@@ -90,7 +90,10 @@ TEST_F(Chasers, TheKillersPauseAndTheirPictures)
         EXPECT_EQ(g_Game.recorder.deaths[0].steps, c.steps);
         EXPECT_EQ(g_Game.recorder.deaths[0].ms, c.ms);
         EXPECT_EQ(firstHeard(c.cry), 0);
-        EXPECT_GE(g_Game.recorder.delayedMs, 150) << "a pause before the kill";
+        const std::vector<std::string>& ev = g_Game.recorder.events;
+        const auto pause = std::find(ev.begin(), ev.end(), "delay 150");
+        const auto death = std::find(ev.begin(), ev.end(), std::string("death ") + c.death);
+        EXPECT_TRUE(pause != ev.end() && pause < death) << "a pause before the kill";
     }
 }
 
@@ -341,8 +344,13 @@ TEST_F(Chasers, TheSeaKindFacesThePlayerUntilItHasSeenItThenItsWay)
     EXPECT_NE(a.y, b.y) << "it bobs between rows 2 and 3";
     play(" ");
     ASSERT_TRUE(m->hasSeenPlayer());
-    m->setDirection(C_Coord(0, -1));
-    EXPECT_EQ(srcOf(m).x, 96);
+    const std::pair<C_Coord, int> columns[] = {
+        {C_Coord(-1, 0), 0}, {C_Coord(1, 0), 32}, {C_Coord(0, 1), 64}, {C_Coord(0, -1), 96}};
+    for (const auto& c : columns)
+    {
+        m->setDirection(c.first);
+        EXPECT_EQ(srcOf(m).x, c.second) << c.first.x << "," << c.first.y;
+    }
 }
 
 TEST_F(Chasers, TheFourFlagsAreSaved)

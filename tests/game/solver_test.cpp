@@ -164,6 +164,12 @@ TEST_F(SolverTest, BoardsThatLookAlikeButRememberOtherwiseAreSearchedApart)
 TEST(ReplaceCells, PutsTheTextAtTheCellTheLoaderReadsItFor)
 {
     const std::string narrowRows = "abc\nde\r\nfgh\n";
+    std::string fullRows, fullRowsLastCell;
+    for (int y = 0; y < 24; ++y)
+    {
+        fullRows += std::string(32, '.') + "\n";
+        fullRowsLastCell += std::string(y == 23 ? 31 : 32, '.') + (y == 23 ? "Z" : "") + "\n";
+    }
     struct Case
     {
         std::string header;
@@ -184,6 +190,8 @@ TEST(ReplaceCells, PutsTheTextAtTheCellTheLoaderReadsItFor)
         {"Name\n", narrowRows, {0, 1, "Z"}, ""},
         {"Name\n", narrowRows, {33, 1, "Z"}, ""},
         {"Name\n", narrowRows, {1, 25, "Z"}, ""},
+        // The board's last cell is a cell like any other.
+        {"Name\n", fullRows, {32, 24, "Z"}, "Name\n" + fullRowsLastCell},
         // Past the end of what the file holds.
         {"Name\n", narrowRows, {9, 1, "Z"}, ""},
         {"Name\n", narrowRows, {1, 1, "\n"}, ""},
