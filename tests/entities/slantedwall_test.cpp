@@ -72,6 +72,44 @@ TEST(SlantedWall, PictureFollowsTheNeighbours)
     }
 }
 
+TEST(SlantedWall, EveryJoinOfALineEndsAtADoor)
+{
+    // The wall at the centre, its line joined by each of the three neighbours
+    // that can carry it on, and a door where the line stops: the end piece.
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> rows;
+        int col, row;
+    };
+    const Case cases[] = {
+        {"/ joined down-left, vertical door above", {" E ", " / ", "/  "}, 1, 4},
+        {"/ joined by a \\ on the left, vertical door above", {" E ", "\\/ ", "   "}, 1, 4},
+        {"/ joined by a \\ below, vertical door above", {" E ", " / ", " \\ "}, 1, 4},
+        {"/ joined down-left, horizontal door to the right", {"   ", " /e", "/  "}, 0, 5},
+        {"\\ joined up-left, vertical door below", {"\\  ", " \\ ", " E "}, 1, 3},
+        {"\\ joined down-right, vertical door above", {" E ", " \\ ", "  \\"}, 0, 4},
+        {"\\ joined by a / on the right, vertical door above", {" E ", " \\/", "   "}, 0, 4},
+        {"\\ joined by a / below, vertical door above", {" E ", " \\ ", " / "}, 0, 4},
+        {"\\ joined down-right, horizontal door to the left", {"   ", "e\\ ", "  \\"}, 1, 5},
+        {"\\ joined up-left, horizontal door to the right", {"\\  ", " \\e", "   "}, 0, 6},
+        // Nothing carries the line on: the door join alone.
+        {"lone \\, vertical door above", {" E ", " \\ ", "   "}, 1, 2},
+        {"lone /, vertical door above", {" E ", " / ", "   "}, 0, 2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        C_Board b;
+        fillBoard(b, c.rows);
+        std::vector<Item> items = drawn(b, 1, 1);
+        ASSERT_FALSE(items.empty());
+        EXPECT_EQ(items[0].path, WALLS);
+        EXPECT_EQ(items[0].srcX, c.col * 32);
+        EXPECT_EQ(items[0].srcY, c.row * 32);
+    }
+}
+
 TEST(SlantedWall, SmallPicturesHaveNoCorners)
 {
     C_Board b;
