@@ -319,3 +319,17 @@ TEST_F(CartTest, ACartScoopsUpThePlayerItRunsInto)
     EXPECT_EQ(playerPos(), C_Coord(2, 0)) << "and takes it along";
     EXPECT_TRUE(deaths().empty());
 }
+
+TEST_F(CartTest, ACartDrivesOneCellATurn)
+{
+    ASSERT_TRUE(load({"_    x", "", "@"}));
+    ASSERT_EQ(board().getEntities(EID_CART).size(), 1u);
+    C_Cart* cart = static_cast<C_Cart*>(board().getEntities(EID_CART).front());
+    cart->update();
+    EXPECT_EQ(cart->getPos(), C_Coord(1, 0));
+    cart->update();
+    EXPECT_EQ(cart->getPos(), C_Coord(1, 0)) << "it has moved this turn";
+    cart->endTurn();
+    cart->update();
+    EXPECT_EQ(cart->getPos(), C_Coord(2, 0)) << "the next turn drives it on";
+}

@@ -219,6 +219,11 @@ TEST_F(DoorTest, ABridgeRunsFromBankToBank)
         {{"Wdw"}, false, {1, 0}, C_Coord(0, 1)},
         {{"w", "D", "w"}, false, {0, 1}, C_Coord(1, 0)},
         {{" d "}, false, {1, 0}, C_Coord(1, 1)},
+        // Water on one side only is no channel.
+        {{"wd "}, false, {1, 0}, C_Coord(1, 1)},
+        {{" dw"}, false, {1, 0}, C_Coord(1, 1)},
+        {{"w", "d", " "}, false, {0, 1}, C_Coord(1, 1)},
+        {{" ", "d", "w"}, false, {0, 1}, C_Coord(1, 1)},
         {{"www", "wdw", "www"}, false, {1, 1}, C_Coord(0, 0)},
         // Water under a block is a bank.
         {{"wxd w "}, true, {1, 0}, C_Coord(1, 1)},
