@@ -176,6 +176,31 @@ TEST_F(ArchiveTest, DamagedArchivesAreRefusedWithAMessage)
     }
 }
 
+TEST_F(ArchiveTest, AStreamThatFailsIsAFailedWrite)
+{
+    // Every byte fits into the buffer, but handing them on fails: a full disk
+    // seen only when the stream is flushed.
+    struct FailsOnFlush : std::stringbuf
+    {
+        int sync() override { return -1; }
+    };
+    // A stream that refuses from the first byte.
+    struct RefusesEverything : std::streambuf
+    {
+        int overflow(int) override { return traits_type::eof(); }
+    };
+    fillSample(board);
+    FailsOnFlush late;
+    RefusesEverything early;
+    for (std::streambuf* buf : {static_cast<std::streambuf*>(&late), static_cast<std::streambuf*>(&early)})
+    {
+        std::ostream out(buf);
+        std::string error;
+        EXPECT_FALSE(writeBoardArchive(out, board, &error));
+        EXPECT_FALSE(error.empty());
+    }
+}
+
 TEST_F(ArchiveTest, APieceOutsideItsCellIsRefused)
 {
     // A damaged save whose piece claims a cell off the board must not get past

@@ -315,6 +315,13 @@ TEST(LevelNames, SetLevelNumFromNameSearchesBothSetsUserLast)
     EXPECT_FALSE(g_Game.defaultLevelsUsed());
     EXPECT_EQ(g_Game.currentLevel, 1u);
     EXPECT_TRUE(g_Game.isUnnumberedLevel());
+    // A saved game of a built-in level, opened next, has its slot again and
+    // switches back to the built-in set.
+    EXPECT_FALSE(g_Game.fileIO.setLevelNumFromName("Alpha"));
+    EXPECT_TRUE(g_Game.defaultLevelsUsed());
+    EXPECT_EQ(g_Game.currentLevel, 1u);
+    EXPECT_FALSE(g_Game.isUnnumberedLevel());
+    EXPECT_FALSE(g_Game.fileIO.setLevelNumFromName("Nowhere"));
     g_Game.setCurrentLevel(1);
     EXPECT_FALSE(g_Game.isUnnumberedLevel());
 
