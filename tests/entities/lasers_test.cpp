@@ -2,6 +2,9 @@
 // pulls it; how a beam gives way to whatever enters its cells; a laser turned,
 // pushed or saved; and the pictures of lasers and beam cells.
 #include "tests/entities/water_fixture.h"
+#include "tests/game/listening_presenter.h"
+
+#include <memory>
 
 namespace
 {
@@ -360,6 +363,18 @@ TEST_F(LaserTest, ThePlayerDiesInABeam)
     EXPECT_EQ(g_Game.recorder.deaths[0].steps, 4);
     EXPECT_EQ(g_Game.recorder.deaths[0].ms, 100);
     EXPECT_EQ(g_Game.getState(), STATE_GAME_OVER);
+
+    // The death is shown in the beam's cell, where he stepped.
+    g_Game.setState(STATE_PLAYING);
+    ASSERT_TRUE(loadLevel({"  @", "K    x"}));
+    std::vector<std::string> heard;
+    auto listener = new ListeningPresenter(&heard);
+    std::unique_ptr<C_Presenter> screens = g_Game.setPresenter(std::unique_ptr<C_Presenter>(listener));
+    play("D");
+    const std::vector<C_Coord> at = listener->animatedAt;
+    g_Game.setPresenter(std::move(screens));
+    ASSERT_EQ(at.size(), 1u);
+    EXPECT_EQ(at[0], C_Coord(2, 1));
 
     // A laser turned onto the player by his own pull: the new path reaches him.
     g_Game.setState(STATE_PLAYING);

@@ -46,6 +46,21 @@ TEST_F(Player, ThePickaxeBreaksOneBlockWithoutABump)
     EXPECT_EQ(heard("bump.wav"), 1) << "the pickaxe is used up";
 }
 
+TEST_F(Player, ABrokenBlockLetsGoOfWhatItHeld)
+{
+    // The ball rests on the block; breaking the block touches it and it falls
+    // in the same turn.
+    ASSERT_TRUE(load({"   0",
+                      " @Px",
+                      "    ",
+                      "   x"}));
+    play("R");
+    ASSERT_EQ(upper(3, 0), EID_BLACKBALL) << "nothing has touched it yet";
+    play("R");
+    EXPECT_EQ(upper(3, 1), EID_NONE) << rows(5, 4);
+    EXPECT_EQ(upper(3, 2), EID_BLACKBALL);
+}
+
 TEST_F(Player, WhatThePickaxeDoesToEachKindOfBlock)
 {
     struct Case

@@ -13,10 +13,10 @@
 #include "game/fileio.h"
 #include "game/game.h"
 #include "game/network.h"
-#include "game/presenter.h"
 #include "game/system.h"
 #include "gametest.h"
 #include "leveltext.h"
+#include "listening_presenter.h"
 
 namespace
 {
@@ -46,35 +46,6 @@ struct KillerInAlphabet
                               boost::shared_ptr<factory>(new generic_factory<C_TestKiller>()));
     }
     ~KillerInAlphabet() { FactorySingleton::remove(C_TestKiller::getChars()); }
-};
-
-// A presenter that only writes down what the controller asks of it.
-struct ListeningPresenter : C_Presenter
-{
-    std::vector<std::string>* heard;
-    explicit ListeningPresenter(std::vector<std::string>* to) : heard(to) {}
-    bool init() override { return true; }
-    void run() override {}
-    void cleanUp() override {}
-    void playSound(const std::string& file) override { heard->push_back("sound " + file); }
-    void delay(unsigned ms) override { heard->push_back("delay " + std::to_string(ms)); }
-    void redraw(C_Entity*) override {}
-    void saveMinimap() override {}
-    void animateTile(C_Entity*, const std::string& image, int, int, const C_Rect&, const C_Rect&, const C_Coord&,
-                     bool, bool, C_Board*) override
-    {
-        heard->push_back("animation " + image);
-    }
-    void startAnimationQueue() override {}
-    void flushAnimationQueue() override {}
-    void saveScreenshot() override { heard->push_back("screenshot"); }
-    void centreCamera(int, int) override {}
-    std::string getCurrentTileset() override { return ""; }
-    void requestTileset(const std::string&) override {}
-    void setWindowTitle(const std::string&) override {}
-    bool showMessageBox(const std::string&, const std::string&) override { return false; }
-    void clearEventQueue() override { heard->push_back("drop input"); }
-    bool replayStopRequested() override { return false; }
 };
 
 // The controller with a private resource folder, the built-in set in use and the
