@@ -44,6 +44,20 @@ TEST_F(Spiders, ASpiderWalksStraightOnAndTurnsClockwiseWhenBlocked)
     EXPECT_EQ(upperAt<C_Spider>(0, 1)->getDirection(), C_Coord(0, -1));
 }
 
+TEST_F(Spiders, ABeltRunningAtASpiderTurnsItAway)
+{
+    // The spider walks by itself, so a belt running towards it turns it away
+    // like a wall.
+    ASSERT_TRUE(load({"xxxxxx",
+                      "x ]m x",
+                      "xxxxxx",
+                      "",
+                      "@"}));
+    play(" ");
+    EXPECT_EQ(upper(4, 1), EID_SPIDER) << rows(6, 5);
+    EXPECT_EQ(upperAt<C_Spider>(4, 1)->getDirection(), C_Coord(1, 0));
+}
+
 TEST_F(Spiders, AWalledInSpiderTurnsFullCircleSilently)
 {
     ASSERT_TRUE(load({"@     ",
