@@ -75,3 +75,20 @@ TEST_F(ScreenPresenterTest, APieceSlidingOntoOpenWaterSlidesUnderItsWaves)
         EXPECT_EQ(draws[3 * i + 1].dst.x, draws[3 * i].dst.x - 4);
     }
 }
+
+TEST_F(ScreenPresenterTest, ZoomingKeepsThePlayerInView)
+{
+    C_TestPiece::place(board, 20, 15, EID_PLAYER, "tiles/player.png", false);
+    for (bool in : {true, false})
+    {
+        SCOPED_TRACE(in ? "zoom in" : "zoom out");
+        fake->calls.clear();
+        if (in)
+            g_Game.zoomIn();
+        else
+            g_Game.zoomOut();
+        const std::vector<std::string> o = ops();
+        ASSERT_FALSE(o.empty());
+        EXPECT_EQ(o.back(), "centreCamera") << "the camera follows the new zoom";
+    }
+}
