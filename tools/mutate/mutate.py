@@ -489,6 +489,12 @@ def cmd_run(args):
     todo = [m for m in plan["mutants"] if m["id"] not in done]
     if args.only:
         todo = [m for m in todo if any(m["file"].startswith(p) for p in args.only.split(","))]
+    if args.survivors_of:
+        earlier = load_results(os.path.join(args.work, "results-%s.jsonl"
+                                            % git("rev-parse", "--short=10", args.survivors_of)))
+        if not earlier:
+            sys.exit("nothing was tried on %s in %s" % (args.survivors_of, args.work))
+        todo = [m for m in todo if earlier.get(m["id"], {}).get("status") == "survived"]
     if args.limit:
         todo = todo[: args.limit]
     print("%d mutants, %d tried before, %d to try with %d workers" % (len(plan["mutants"]), len(done), len(todo),
@@ -532,6 +538,15 @@ def cmd_report(args):
     if plan is None:
         sys.exit("no plan yet")
     results = load_results(results_file(args))
+    carried = 0
+    if getattr(args, "carry", ""):
+        # The tests were only added to since that commit: what it killed stays
+        # killed, and only its survivors needed trying again.
+        earlier = load_results(os.path.join(args.work, "results-%s.jsonl"
+                                            % git("rev-parse", "--short=10", args.carry)))
+        carried = sum(1 for i in earlier if i not in results)
+        earlier.update(results)
+        results = earlier
     by_id = {m["id"]: m for m in plan["mutants"]}
     counts = {}
     for r in results.values():
@@ -543,6 +558,9 @@ def cmd_report(args):
     out.append("Mutation report: plan of %d mutants (seed %d, %d candidates, planned on %s), tried on %s"
                % (len(plan["mutants"]), plan["seed"], plan["candidates"], plan["rev"][:10],
                   git("rev-parse", "--short=10", args.rev)))
+    if carried:
+        out.append("%d results carried over from %s, where those mutants were tried"
+                   % (carried, git("rev-parse", "--short=10", args.carry)))
     out.append("tried %d: killed %d (%d by a hang), survived %d, did not build %d, gone %d, not yet tried %d"
                % (len(results), killed, sum(1 for r in results.values() if r.get("hung")), survived,
                   counts.get("stillborn", 0), counts.get("gone", 0), len(plan["mutants"]) - len(results)))
@@ -594,9 +612,13 @@ def main():
     r.add_argument("--only", default="", help="only mutants of files under these comma-separated folders")
     r.add_argument("--retry-survivors", action="store_true",
                    help="try the survivors again too (after a change to this tool)")
+    r.add_argument("--survivors-of", default="",
+                   help="only the mutants that survived on this commit (new tests measured quickly)")
     r.set_defaults(func=cmd_run)
     s = sub.add_parser("report", help="print and write the report of what was tried")
     s.add_argument("--rev", default="HEAD", help="commit whose results are reported")
+    s.add_argument("--carry", default="",
+                   help="take the results of this earlier commit for the mutants not tried on --rev")
     s.set_defaults(func=cmd_report)
     args = parser.parse_args()
     args.work = os.path.abspath(args.work)
