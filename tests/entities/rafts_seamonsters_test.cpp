@@ -270,3 +270,16 @@ TEST_F(SeaMonsterTest, ItsLastStepIsSaved)
     EXPECT_EQ(older.getDirection(), LEFT);
     EXPECT_EQ(older.getLastMove(), C_Coord(0, 0));
 }
+
+TEST_F(RaftTest, ARaftPushedIntoABeamOverWaterCutsItAndGoesIn)
+{
+    // The laser's beam runs over the water of row 0; the raft below is pushed
+    // up into it.
+    ASSERT_TRUE(loadLevel({"K w w w   x ", "  wr", "", "@ "}, {}, true));
+    ASSERT_EQ(upper(1, 0), EID_LASERBEAM);
+    C_Raft* raft = upperAt<C_Raft>(1, 1);
+    ASSERT_NE(raft, nullptr);
+    EXPECT_TRUE(raft->push(0, -1, 0));
+    EXPECT_EQ(board().getEntityPtr(1, 0), raft);
+    EXPECT_EQ(upper(2, 0), EID_NONE) << "the raft stops the beam";
+}
