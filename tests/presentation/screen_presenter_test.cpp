@@ -7,6 +7,10 @@
 #include "framework/board.h"
 #include "game/game.h"
 #include "game/presenter.h"
+#include "presentation/screen_presenter.h"
+#include "presentation/sound.h"
+
+#include <boost/filesystem.hpp>
 
 namespace
 {
@@ -91,4 +95,17 @@ TEST_F(ScreenPresenterTest, ZoomingKeepsThePlayerInView)
         ASSERT_FALSE(o.empty());
         EXPECT_EQ(o.back(), "centreCamera") << "the camera follows the new zoom";
     }
+}
+
+TEST_F(ScreenPresenterTest, SoundsArePlayedByTheScreensOwnBank)
+{
+    boost::filesystem::create_directories("sounds");
+    if (!screens().soundBank->init())
+        GTEST_SKIP() << "no audio device";
+    g_Game.soundOn = true;
+    testing::internal::CaptureStdout();
+    g_Game.presenter().playSound("missing.wav");
+    const std::string said = testing::internal::GetCapturedStdout();
+    screens().soundBank->cleanUp();
+    EXPECT_EQ(said, "Error playing sound (not found): sounds/missing.wav\n") << "the bank was asked for it";
 }
