@@ -7,7 +7,12 @@ and, where a kind has several pieces, every piece on its own (tools/levels/
 levelcheck.py says which). The shipped solutions must be the shortest the
 solver proves.
 
-  piece_removal_test.py LEVEL --solver PATH [--limit BOARDS] [--all]
+  piece_removal_test.py LEVEL --solver PATH [--limit BOARDS] [--all] [--no-cache]
+
+The solver's answers are kept in level-report-cache/ beside the solver (the
+report's cache), under the level file's hash and the solver's: a rerun with
+the same solver and level searches nothing again, and any change to either
+searches afresh.
 
 Levels in not_reworked.txt are skipped (exit 77) unless --all is given. A
 variant that the solver cannot decide within the limit is named, not failed.
@@ -43,12 +48,15 @@ def main():
     ap.add_argument("--limit", type=int)
     ap.add_argument("--jobs", type=int, default=1)
     ap.add_argument("--all", action="store_true", help="also test a level that is not reworked yet")
+    ap.add_argument("--no-cache", action="store_true", help="search everything again")
     args = ap.parse_args()
     n = args.level
     if n in not_reworked() and not args.all:
         print("level %d is not reworked yet (tests/levels/not_reworked.txt)" % n)
         return SKIP
-    solver = Solver(args.solver, args.limit or LIMITS.get(n, DEFAULT_LIMIT))
+    cache = None if args.no_cache else os.path.join(os.path.dirname(os.path.abspath(args.solver)),
+                                                     "level-report-cache")
+    solver = Solver(args.solver, args.limit or LIMITS.get(n, DEFAULT_LIMIT), cache)
     level = shipped_level(n)
     j = judge(level, solver, args.jobs)
     faults = []
