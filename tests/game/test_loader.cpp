@@ -9,6 +9,7 @@
 #include "framework/registry.h"
 #include "game/fileio.h"
 #include "game/game.h"
+#include "game/safefile.h"
 #include "game/system.h"
 #include "gametest.h"
 #include "leveltext.h"
@@ -217,6 +218,21 @@ TEST_F(Loader, MissingFileLeavesTheBoardAlone)
     EXPECT_EQ(type(1, 0), EID_STATICBLOCK);
     EXPECT_TRUE(C_System::shownMessageBoxes().empty());
     EXPECT_EQ(board.getLevelName(), "Here");
+}
+
+TEST_F(Loader, ALevelFileIsReadUpToItsSizeLimit)
+{
+    std::string text = levelText("Roomy", {"@x"});
+    text.resize(C_FileLimit::LEVEL, '\n');
+    EXPECT_TRUE(load(text)) << "exactly at the limit";
+    EXPECT_EQ(board.getLevelName(), "Roomy");
+    EXPECT_TRUE(io.levelExists(1));
+    EXPECT_EQ(io.getLevelName(1), "Roomy");
+
+    EXPECT_FALSE(load(text + "\n"));
+    EXPECT_EQ(board.getLevelName(), "Roomy") << "a file past the limit is not read";
+    EXPECT_FALSE(io.levelExists(1));
+    EXPECT_EQ(io.getLevelName(1), "");
 }
 
 TEST_F(Loader, SecretBalloonKeepsNoLayoutText)
