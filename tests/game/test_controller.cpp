@@ -291,6 +291,28 @@ TEST_F(Controller, DeathKeepsTheLastFrameAndDropsTheKeysPressedMeanwhile)
     EXPECT_EQ(asked, expected);
 }
 
+TEST_F(Controller, AStartWithTheUserSetChosenReadsTheUserLevels)
+{
+    // The options remember the user set and its level 2; the file service
+    // starts out on the built-in set whatever they say.
+    C_FileIO::appSuppPath = C_System::getSupportDirPath();
+    g_Game.useUserLevels();
+    g_Game.setCurrentLevel(2);
+    g_Game.saveGameOptions();
+    g_Game.useDefaultLevels();
+
+    std::vector<std::string> heard;
+    std::unique_ptr<C_Presenter> screens =
+        g_Game.setPresenter(std::unique_ptr<C_Presenter>(new ListeningPresenter(&heard)));
+    const bool started = g_Game.init();
+    g_Game.setPresenter(std::move(screens));
+
+    ASSERT_TRUE(started);
+    EXPECT_FALSE(g_Game.defaultLevelsUsed());
+    EXPECT_EQ(g_Game.getCurrentLevel(), 2u);
+    EXPECT_EQ(g_Game.fileIO.getLevelPath(2), C_FileIO::appSuppPath + "levels/user/level2");
+}
+
 TEST_F(Controller, DeathDuringTheLoadersInitWalkStopsIt)
 {
     // Two pieces that kill at once: the first death ends the walk, and the
