@@ -180,7 +180,8 @@ TEST(SolutionFile, AddingAndTakingOutKeepTheRest)
     const std::string path = dir.file("solution");
     testing::internal::CaptureStderr();
     EXPECT_TRUE(loadUsageFile(path).empty()); // no file yet
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("File not found.\n"), std::string::npos);
+    // A missing file is only that: no error text follows.
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("\nFile not found.\nWe loaded 0 sols.\n"), std::string::npos);
     EXPECT_FALSE(fs::exists(path));
 
     ASSERT_TRUE(addToUsageFile(path, {sample("UU", 1), sample("DD", 2)}));
