@@ -542,8 +542,11 @@ def cmd_report(args):
     if getattr(args, "carry", ""):
         # The tests were only added to since that commit: what it killed stays
         # killed, and only its survivors needed trying again.
-        earlier = load_results(os.path.join(args.work, "results-%s.jsonl"
-                                            % git("rev-parse", "--short=10", args.carry)))
+        # Oldest first: each later commit's results replace the earlier ones.
+        earlier = {}
+        for rev in args.carry.split(","):
+            earlier.update(load_results(os.path.join(args.work, "results-%s.jsonl"
+                                                     % git("rev-parse", "--short=10", rev))))
         carried = sum(1 for i in earlier if i not in results)
         earlier.update(results)
         results = earlier
@@ -559,8 +562,8 @@ def cmd_report(args):
                % (len(plan["mutants"]), plan["seed"], plan["candidates"], plan["rev"][:10],
                   git("rev-parse", "--short=10", args.rev)))
     if carried:
-        out.append("%d results carried over from %s, where those mutants were tried"
-                   % (carried, git("rev-parse", "--short=10", args.carry)))
+        out.append("%d results carried over from %s, where those mutants were tried last"
+                   % (carried, ", ".join(git("rev-parse", "--short=10", r) for r in args.carry.split(","))))
     out.append("tried %d: killed %d (%d by a hang), survived %d, did not build %d, gone %d, not yet tried %d"
                % (len(results), killed, sum(1 for r in results.values() if r.get("hung")), survived,
                   counts.get("stillborn", 0), counts.get("gone", 0), len(plan["mutants"]) - len(results)))
@@ -618,7 +621,8 @@ def main():
     s = sub.add_parser("report", help="print and write the report of what was tried")
     s.add_argument("--rev", default="HEAD", help="commit whose results are reported")
     s.add_argument("--carry", default="",
-                   help="take the results of this earlier commit for the mutants not tried on --rev")
+                   help="take the results of these earlier commits (comma-separated, oldest first) for the "
+                        "mutants not tried on --rev")
     s.set_defaults(func=cmd_report)
     args = parser.parse_args()
     args.work = os.path.abspath(args.work)
