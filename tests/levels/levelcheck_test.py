@@ -94,8 +94,10 @@ class PiecesTried(unittest.TestCase):
         self.assertEqual(level.replacement(4, 2, "*", "floor"), " p")
 
     def test_level_fourteen_tries_each_stairs_alone(self):
-        level = tiny_level(["xxxxx", "x@ Hx", 'x" cx', "xxxxx"])
-        self.assertEqual(level.exits(), [("", [(2, 3, "x")]), ("secret", [(4, 2, "x")])])
+        # The secret stairs open only while the ordinary ones stand: those are
+        # walled in, not walled over.
+        level = tiny_level(["xxxxxx", "x@c Hx", 'x"   x', "xxxxxx"])
+        self.assertEqual(level.exits(), [("", [(2, 3, "x")]), ("secret", [(4, 2, "x"), (5, 3, "x")])])
 
 
 class BoardShare(unittest.TestCase):

@@ -142,14 +142,25 @@ class Level:
 
     def exits(self):
         """The level's ways out: (name, replacements that close the other ways).
-        Level 14 has its ordinary stairs and the secret stairs."""
+        Level 14 has its ordinary stairs and the secret stairs. The secret
+        stairs open only while the ordinary stairs are on the board too, so
+        for the secret way the ordinary stairs stay and the cells around them
+        are walled up instead."""
         stairs = [(c, r) for c, r, ch in self.chars() if ch == "H"]
         secret = [(c, r) for c, r, ch in self.chars() if ch == '"']
         if not (stairs and secret):
             return [("", [])]
         def walled(cells, ch):
             return [(c, r, self.replacement(c, r, ch, "wall")) for c, r in cells]
-        return [("", walled(secret, '"')), ("secret", walled(stairs, "H"))]
+        closed = []
+        for c, r in stairs:
+            for cell in ((c - 1, r), (c + 1, r), (c, r - 1), (c, r + 1)):
+                text = self.cells.get(cell)
+                if text is None or any(ch in WALLS for ch in text) or cell in [(x, y) for x, y, _ in closed]:
+                    continue
+                piece = next((ch for ch in text if ch != " "), " ")
+                closed.append((cell[0], cell[1], self.replacement(cell[0], cell[1], piece, "wall")))
+        return [("", walled(secret, '"')), ("secret", closed)]
 
     def kinds_shown(self):
         names = []
