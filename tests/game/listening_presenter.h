@@ -2,6 +2,7 @@
 // tests that check what the screen and the speakers are told, and when.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,12 +15,19 @@ struct ListeningPresenter : C_Presenter
     std::vector<std::string>* heard;
     // Where the piece of each tile animation stood when it was asked for.
     std::vector<C_Coord> animatedAt;
+    // Runs at every delay, while the frame before it is on screen.
+    std::function<void()> onDelay;
     explicit ListeningPresenter(std::vector<std::string>* to) : heard(to) {}
     bool init() override { return true; }
     void run() override {}
     void cleanUp() override {}
     void playSound(const std::string& file) override { heard->push_back("sound " + file); }
-    void delay(unsigned ms) override { heard->push_back("delay " + std::to_string(ms)); }
+    void delay(unsigned ms) override
+    {
+        heard->push_back("delay " + std::to_string(ms));
+        if (onDelay)
+            onDelay();
+    }
     void redraw(C_Entity*) override {}
     void saveMinimap() override {}
     void animateTile(C_Entity* piece, const std::string& image, int, int, const C_Rect&, const C_Rect&,

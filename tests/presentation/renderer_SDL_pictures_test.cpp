@@ -1,5 +1,6 @@
-// The 2D renderer's pictures: a loaded picture knows its size, and a render
-// target lets the frame beneath show where nothing was drawn into it.
+// The 2D renderer's pictures: a loaded picture knows its size, a render target
+// lets the frame beneath show where nothing was drawn into it, and a fade shows
+// the saved frame beneath in every one of its frames.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -8,7 +9,9 @@
 
 #include "game/system.h"
 #include "presentation/renderer_SDL.h"
+#include "game/game.h"
 #include "tests/game/gametest.h"
+#include "tests/game/listening_presenter.h"
 
 namespace
 {
@@ -70,4 +73,30 @@ TEST_F(SdlPictures, WhereNothingWasDrawnIntoATargetTheFrameBeneathShows)
     gfx->draw("tex_corner", nullptr, &whole, false);
     EXPECT_EQ(rgba(10, 10), 0x00ff00ffu) << "drawn into the target";
     EXPECT_EQ(rgba(500, 500), 0xff0000ffu) << "left clear: the red frame shows through";
+}
+
+TEST_F(SdlPictures, EveryFrameOfAFadeShowsTheSavedFrameBeneath)
+{
+    C_Rect whole(0, 0, 1024, 768);
+    gfx->clearScreen(255, 0, 0);
+    // A target left clear: the fade shows only the frame beneath it.
+    gfx->renderToTextureStart("tex_clear", &whole);
+    SDL_SetRenderDrawColor(gfx->getRenderer(), 0, 0, 0, 0);
+    SDL_RenderClear(gfx->getRenderer());
+    gfx->renderToTextureEnd("tex_clear", &whole);
+
+    std::vector<std::string> heard;
+    std::vector<Uint32> seen;
+    auto listener = new ListeningPresenter(&heard);
+    listener->onDelay = [&] { seen.push_back(rgba(500, 300)); };
+    std::unique_ptr<C_Presenter> screens = g_Game.setPresenter(std::unique_ptr<C_Presenter>(listener));
+    const bool skipped = C_Game::skipDelays;
+    C_Game::skipDelays = false;
+    gfx->fadeIn("tex_clear", false, true);
+    C_Game::skipDelays = skipped;
+    g_Game.setPresenter(std::move(screens));
+
+    ASSERT_EQ(seen.size(), 51u);
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        EXPECT_EQ(seen[i], 0xff0000ffu) << "frame " << i;
 }
