@@ -8,8 +8,9 @@
 // time and move record. The level's texts (name, author, tileset, layout) are
 // not in it: they stay those of the board a copy is restored into.
 //
-// Two boards in the same state give the same bytes, so a copy also tells
-// boards apart. Copies are valid only within the run that made them.
+// Two boards in the same state give the same bytes (made by the same copier, or
+// by copiers without a reference), so a copy also tells boards apart. Copies
+// are valid only within the run that made them.
 
 #include <cstddef>
 #include <memory>
@@ -43,6 +44,15 @@ public:
     // the bytes are no copy; the board is then left as it was when the fault
     // shows before a piece is read, and empty otherwise.
     bool restore(std::string_view copy, C_Board& board, bool boardAsLeft = false);
+
+    // Copies the board and takes it as the reference that later copies are
+    // made against: a copy then leaves out the pieces and the parts of the
+    // board's layers and lists that are as the reference has them, and is a
+    // few bytes where a copy against no reference holds the whole board. Such
+    // copies restore only with this copier; bytes() is the copy of the board
+    // against itself. A copy made before against no reference still restores.
+    // False when the board cannot be copied.
+    bool keepAsReference(C_Board& board);
 
     struct State;
 

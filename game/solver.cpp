@@ -1,6 +1,5 @@
 #include "game/solver.h"
 #include "framework/boardcopy.h"
-#include "game/copypack.h"
 #include "game/fileio.h"
 #include "game/game.h"
 
@@ -106,7 +105,7 @@ private:
 };
 
 // The copies of one ring of the search (the boards at one distance from the
-// start), packed, in large blocks.
+// start), in large blocks.
 class Ring
 {
 public:
@@ -172,14 +171,34 @@ C_SolveResult solveLevel(const std::string& letters, std::size_t maxBoards, cons
     result.outcome = C_SolveResult::Failed;
     if (!copier.copy(board))
         return result;
+    // Every copy is made against a board one move from the start, and holds
+    // only what differs from it: every piece has been through a turn there, as
+    // on every board the search meets after the start.
+    const std::string loaded(copier.bytes());
+    bool referenceTaken = false;
+    for (char m : letters)
+    {
+        g_Game.playMove(m);
+        const bool playing = g_Game.getState() == STATE_PLAYING;
+        if (playing)
+        {
+            board.solution.clear();
+            if (!copier.keepAsReference(board))
+                return result;
+            referenceTaken = true;
+        }
+        g_Game.setState(STATE_PLAYING);
+        if (!copier.restore(loaded, board, playing) || !copier.copy(board))
+            return result;
+        if (referenceTaken)
+            break;
+    }
+    if (!referenceTaken && !copier.keepAsReference(board))
+        return result;
     const std::string start(copier.bytes());
     seen.insert(hashBytes(start));
-    const C_CopyPacker packer(start);
-    std::string packed;
-    std::string_view from;
-    packer.pack(start.data(), start.size(), packed);
     Ring ring;
-    ring.add(0, packed);
+    ring.add(0, start);
     result.outcome = C_SolveResult::Unsolvable;
     // The board is as the copier last left it (copied or restored, nothing
     // played since): a restore then reads only the pieces that differ.
@@ -201,8 +220,7 @@ C_SolveResult solveLevel(const std::string& letters, std::size_t maxBoards, cons
                 return result;
             }
             ++result.boards;
-            if (!packer.unpack(ring.data(i), ring.bytes(i), from))
-                return failed(result);
+            const std::string_view from(ring.data(i), ring.bytes(i));
             bool boardIsParent = false;
             for (char m : letters)
             {
@@ -245,9 +263,7 @@ C_SolveResult solveLevel(const std::string& letters, std::size_t maxBoards, cons
                     continue;
                 parents.push_back(ring.node(i));
                 moves.push_back(m);
-                packed.clear();
-                packer.pack(copy.data(), copy.size(), packed);
-                next.add(static_cast<std::uint32_t>(parents.size() - 1), packed);
+                next.add(static_cast<std::uint32_t>(parents.size() - 1), copy);
             }
         }
         ring = std::move(next);

@@ -1,9 +1,9 @@
 // The shortest move string that completes the played level, found by a
 // breadth-first search over the game's own rules: every board is played on with
 // C_Game::playMove, exactly as the arrow keys play, with no window and no sound.
-// Boards are copied in memory (framework/boardcopy.h) and told apart by a hash
-// of the whole copy, so two boards count as one only when every field of every
-// piece is the same.
+// Boards are copied in memory (framework/boardcopy.h), against a board one move
+// from the start, and told apart by a hash of the copy, so two boards count as
+// one only when every field of every piece is the same.
 #pragma once
 
 #include <csignal>
