@@ -174,6 +174,12 @@ public:
     {
         if (n < 0x80)
             *room(1) = static_cast<char>(n);
+        else if (n < 0x4000)
+        {
+            char* p = room(2);
+            p[0] = static_cast<char>((n & 0x7f) | 0x80);
+            p[1] = static_cast<char>(n >> 7);
+        }
         else
             putLongCount(n);
     }
@@ -349,6 +355,13 @@ public:
     {
         if (at != end && (static_cast<unsigned char>(*at) & 0x80) == 0)
             return static_cast<unsigned char>(*at++);
+        if (end - at >= 2 && (static_cast<unsigned char>(at[1]) & 0x80) == 0)
+        {
+            const std::size_t n =
+                (static_cast<unsigned char>(at[0]) & 0x7fu) | (static_cast<std::size_t>(static_cast<unsigned char>(at[1])) << 7);
+            at += 2;
+            return n;
+        }
         return getLongCount();
     }
     bool atEnd() const { return at == end; }
@@ -374,13 +387,26 @@ private:
                            std::extent<T>::value <= 64)
         {
             const std::size_t n = std::extent<T>::value;
+            const std::size_t maskBytes = (n + 7) / 8;
+            if (static_cast<std::size_t>(end - at) < maskBytes)
+                fail();
+            // The mask put together in a register, and each cell written once:
+            // a mask copied into memory piecemeal and read back whole, and a
+            // column cleared before it is filled, each cost more than the
+            // reading itself.
             std::uint64_t filled = 0;
-            load_binary(&filled, (n + 7) / 8);
+            for (std::size_t b = 0; b < maskBytes; ++b)
+                filled |= static_cast<std::uint64_t>(static_cast<unsigned char>(at[b])) << (8 * b);
+            at += maskBytes;
             if (n < 64 && (filled >> n) != 0)
                 fail();
-            std::fill(t, t + n, nullptr);
-            for (; filled != 0; filled &= filled - 1)
-                get(t[__builtin_ctzll(filled)]);
+            for (std::size_t i = 0; i < n; ++i)
+            {
+                if ((filled >> i) & 1)
+                    get(t[i]);
+                else
+                    t[i] = nullptr;
+            }
         }
         else if constexpr (std::is_array<T>::value)
         {
