@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <tuple>
 #include <typeinfo>
 #include <unordered_map>
 #include <vector>
@@ -407,18 +408,17 @@ struct Look
         kind = of;
         return true;
     }
+    auto fields() const
+    {
+        return std::tie(kind, pos.x, pos.y, prevPos.x, prevPos.y, turnStartPos.x, turnStartPos.y, moved, touched,
+                        buddy, groundBlock, pushable, obsidian, rock, invisible, imageType);
+    }
+
     // Whether e, of the given kind, on board, says what this says.
     bool same(const C_Entity& e, int of, const C_Board& board) const
     {
-        if (kind != of || e.getBoard() != &board || !(e.getPos() == pos) || !(e.getPrevPos() == prevPos) ||
-            !(e.getTurnStartPos() == turnStartPos) || e.getMovedThisTurn() != moved || e.touched() != touched ||
-            e.getBuddy() != buddy || !e.getVisited().empty())
-            return false;
-        if (of != EID_STATICBLOCK)
-            return true;
-        const C_StaticBlock& b = static_cast<const C_StaticBlock&>(e);
-        return b.isGroundBlock() == groundBlock && b.isPushable() == pushable && b.isObsidian() == obsidian &&
-               b.isRock() == rock && b.isInvisible() == invisible && b.getImageType() == imageType;
+        Look other;
+        return kind == of && other.read(e, of, board) && other.fields() == fields();
     }
 };
 } // namespace

@@ -36,8 +36,57 @@ std::string difference(const std::string& a, const std::string& b)
            std::to_string(i);
 }
 
+// Keeps the controller's death handling quick, as a search does.
+struct QuickDeaths
+{
+    bool before = g_Game.quickDeaths;
+    QuickDeaths() { g_Game.quickDeaths = true; }
+    ~QuickDeaths() { g_Game.quickDeaths = before; }
+};
+
 class BoardCopyTest : public PieceTest
 {
+protected:
+    // The shipped solution of a level: its moves, and the whole copy of the
+    // board before the first and after each.
+    struct Shipped
+    {
+        std::string moves;
+        std::vector<std::string> straight;
+    };
+    // Runs the test on the shipped solution of every level, deaths quick as in
+    // a search, and the board played on again after the solution.
+    void eachShipped(const std::function<void(unsigned, const std::string&, const std::vector<std::string>&)>& test)
+    {
+        QuickDeaths quick;
+        for (unsigned n = 1; n <= 30 && !HasFatalFailure(); ++n)
+        {
+            Shipped shipped;
+            playShipped(n, shipped);
+            if (!HasFatalFailure())
+                test(n, shipped.moves, shipped.straight);
+        }
+    }
+    // Plays the shipped solution of level n from the level as loaded.
+    void playShipped(unsigned n, Shipped& shipped)
+    {
+        const std::string level = DATA + "levels/level" + std::to_string(n);
+        std::string& moves = shipped.moves;
+        std::vector<std::string>& straight = shipped.straight;
+        moves = solutionMoves(readFile(DATA + "level_tests/level" + std::to_string(n)));
+        g_Game.currentLevel = n;
+        g_Game.setState(STATE_PLAYING);
+        ASSERT_TRUE(g_Game.fileIO.loadLevel(level, board())) << n;
+        straight.assign(1, copyOf(board()));
+        for (char m : moves)
+        {
+            g_Game.playMove(m);
+            straight.push_back(copyOf(board()));
+        }
+        ASSERT_EQ(g_Game.getState(), static_cast<unsigned>(STATE_LEVEL_COMPLETE)) << n;
+        g_Game.setSecretLevel(false);
+        g_Game.setState(STATE_PLAYING); // for the board to be played again
+    }
 };
 } // namespace
 
@@ -89,29 +138,7 @@ TEST_F(BoardCopyTest, ARestoreOfTheBoardAsLeftReadsBackEveryMoveTried)
     // only what the move changed (or all of it after a death). Every restore
     // must give the parent back, and the shipped move must then play on as
     // straight through. A death leaves the board as it died, as in a search.
-    struct QuickDeaths
-    {
-        bool before = g_Game.quickDeaths;
-        QuickDeaths() { g_Game.quickDeaths = true; }
-        ~QuickDeaths() { g_Game.quickDeaths = before; }
-    } quick;
-    for (unsigned n = 1; n <= 30; ++n)
-    {
-        const std::string level = DATA + "levels/level" + std::to_string(n);
-        const std::string moves = solutionMoves(readFile(DATA + "level_tests/level" + std::to_string(n)));
-        g_Game.currentLevel = n;
-        g_Game.setState(STATE_PLAYING);
-        ASSERT_TRUE(g_Game.fileIO.loadLevel(level, board())) << n;
-        std::vector<std::string> straight{copyOf(board())};
-        for (char m : moves)
-        {
-            g_Game.playMove(m);
-            straight.push_back(copyOf(board()));
-        }
-        ASSERT_EQ(g_Game.getState(), static_cast<unsigned>(STATE_LEVEL_COMPLETE)) << n;
-        g_Game.setSecretLevel(false);
-
-        g_Game.setState(STATE_PLAYING);
+    eachShipped([&](unsigned n, const std::string& moves, const std::vector<std::string>& straight) {
         C_BoardCopier copier;
         ASSERT_TRUE(copier.restore(straight[0], board())) << n;
         bool asLeft = true;
@@ -142,7 +169,7 @@ TEST_F(BoardCopyTest, ARestoreOfTheBoardAsLeftReadsBackEveryMoveTried)
         }
         EXPECT_EQ(g_Game.getState(), static_cast<unsigned>(STATE_LEVEL_COMPLETE)) << n;
         g_Game.setSecretLevel(false);
-    }
+    });
 }
 
 TEST_F(BoardCopyTest, HoldsWhatASavedGameLeavesOut)
@@ -210,29 +237,7 @@ TEST_F(BoardCopyTest, CopiesAgainstAReferenceRestoreAndTellBoardsApartAsWholeCop
     // every move is tried from each board of the shipped solution, the board
     // restored from the copier's own copies. A copy against the reference must
     // stand for one board only (as its whole copy does), and restore it.
-    struct QuickDeaths
-    {
-        bool before = g_Game.quickDeaths;
-        QuickDeaths() { g_Game.quickDeaths = true; }
-        ~QuickDeaths() { g_Game.quickDeaths = before; }
-    } quick;
-    for (unsigned n = 1; n <= 30; ++n)
-    {
-        const std::string level = DATA + "levels/level" + std::to_string(n);
-        const std::string moves = solutionMoves(readFile(DATA + "level_tests/level" + std::to_string(n)));
-        g_Game.currentLevel = n;
-        g_Game.setState(STATE_PLAYING);
-        ASSERT_TRUE(g_Game.fileIO.loadLevel(level, board())) << n;
-        std::vector<std::string> straight{copyOf(board())};
-        for (char m : moves)
-        {
-            g_Game.playMove(m);
-            straight.push_back(copyOf(board()));
-        }
-        ASSERT_EQ(g_Game.getState(), static_cast<unsigned>(STATE_LEVEL_COMPLETE)) << n;
-        g_Game.setSecretLevel(false);
-        g_Game.setState(STATE_PLAYING);
-
+    eachShipped([&](unsigned n, const std::string& moves, const std::vector<std::string>& straight) {
         C_BoardCopier copier;
         ASSERT_TRUE(copier.restore(straight[1], board())) << n;
         ASSERT_TRUE(copier.keepAsReference(board())) << n;
@@ -275,7 +280,7 @@ TEST_F(BoardCopyTest, CopiesAgainstAReferenceRestoreAndTellBoardsApartAsWholeCop
             ASSERT_EQ(difference(copyOf(board()), copy.second), "") << "level " << n;
         }
         EXPECT_GT(wholeOf.size(), moves.size() / 2) << n;
-    }
+    });
 }
 
 namespace
