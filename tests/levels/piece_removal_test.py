@@ -30,7 +30,7 @@ SKIP = 77
 # Boards the solver may explore per search. Raise a level's limit here when its
 # search needs more, and keep each level's test to a few minutes at most.
 DEFAULT_LIMIT = 300000
-LIMITS = {}
+LIMITS = {20: 400000}
 # Levels whose shortest solution lies past any limit the test can afford
 # (allowed only for a few of the last levels): only unsolvable variants count.
 BEYOND_SEARCH = set()
