@@ -1,5 +1,6 @@
 // What the solver costs: a whole search of a fixed early level, and the copy and
-// restore of a board that every move it tries pays for.
+// restore of a board that every move it tries pays for, against no reference
+// and against one as a search makes them.
 #include "framework/board.h"
 #include "framework/boardcopy.h"
 #include "game/fileio.h"
@@ -105,4 +106,44 @@ void BM_RestoreBoard(benchmark::State& state)
     }
 }
 BENCHMARK(BM_RestoreBoard);
+
+// What a search pays for each move it tries: the copy of a board one move from
+// the copier's reference, and the restores between that board and its parent
+// (each reading only what differs).
+void BM_CopyAgainstReference(benchmark::State& state)
+{
+    Setting setting;
+    setting.load(5);
+    g_Game.playMove('R');
+    C_BoardCopier copier;
+    copier.keepAsReference(g_Game.board);
+    g_Game.playMove('L');
+    for (auto _ : state)
+    {
+        bool ok = copier.copy(g_Game.board);
+        benchmark::DoNotOptimize(ok);
+    }
+    state.counters["bytes"] = static_cast<double>(copier.bytes().size());
+}
+BENCHMARK(BM_CopyAgainstReference);
+
+void BM_RestoreAsLeft(benchmark::State& state)
+{
+    Setting setting;
+    setting.load(5);
+    g_Game.playMove('R');
+    C_BoardCopier copier;
+    copier.keepAsReference(g_Game.board);
+    const std::string parent(copier.bytes());
+    g_Game.playMove('L');
+    copier.copy(g_Game.board);
+    const std::string child(copier.bytes());
+    for (auto _ : state)
+    {
+        bool ok = copier.restore(parent, g_Game.board, true) && copier.restore(child, g_Game.board, true);
+        benchmark::DoNotOptimize(ok);
+    }
+    state.counters["restores"] = benchmark::Counter(2.0 * state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RestoreAsLeft);
 } // namespace
