@@ -110,14 +110,23 @@ BENCHMARK(BM_RestoreBoard);
 // What a search pays for each move it tries: the copy of a board one move from
 // the copier's reference, and the restores between that board and its parent
 // (each reading only what differs).
+// Level 5 one move on, taken as the copier's reference (its copy into
+// reference), and then a move back.
+void fromReference(C_BoardCopier& copier, std::string& reference)
+{
+    g_Game.playMove('R');
+    copier.keepAsReference(g_Game.board);
+    reference = copier.bytes();
+    g_Game.playMove('L');
+}
+
 void BM_CopyAgainstReference(benchmark::State& state)
 {
     Setting setting;
     setting.load(5);
-    g_Game.playMove('R');
     C_BoardCopier copier;
-    copier.keepAsReference(g_Game.board);
-    g_Game.playMove('L');
+    std::string reference;
+    fromReference(copier, reference);
     for (auto _ : state)
     {
         bool ok = copier.copy(g_Game.board);
@@ -131,11 +140,9 @@ void BM_RestoreAsLeft(benchmark::State& state)
 {
     Setting setting;
     setting.load(5);
-    g_Game.playMove('R');
     C_BoardCopier copier;
-    copier.keepAsReference(g_Game.board);
-    const std::string parent(copier.bytes());
-    g_Game.playMove('L');
+    std::string parent;
+    fromReference(copier, parent);
     copier.copy(g_Game.board);
     const std::string child(copier.bytes());
     for (auto _ : state)
