@@ -1,5 +1,7 @@
 #include "game/solver.h"
 #include "framework/boardcopy.h"
+#include "framework/entity.h"
+#include "framework/kinds.h"
 #include "game/fileio.h"
 #include "game/game.h"
 
@@ -145,6 +147,29 @@ C_SolveResult& failed(C_SolveResult& result)
     return result;
 }
 
+// The cell a piece last left is read by the rules in one way only: at the start
+// of a turn in which the player did not move, the arrows, black balls and
+// balloons beside the cell the player left are touched (the other readers look
+// at a cell just left, within the move that left it, or only draw or sound).
+// Nothing makes those three kinds during play, so on a board that holds none
+// of them two boards that differ only in the cells their pieces left play
+// alike from then on: the search sets every piece's left cell to its own cell
+// there, and counts such boards once.
+bool leftCellsRead(C_Board& board)
+{
+    return !board.getEntities(EID_ARROW).empty() || !board.getEntities(EID_BLACKBALL).empty() ||
+           !board.getEntities(EID_BALLOON).empty();
+}
+
+void forgetLeftCells(C_Board& board)
+{
+    if (leftCellsRead(board))
+        return;
+    for (C_Entity* e : board.getEntities())
+        if (e != nullptr && e->getPrevPos() != e->getPos())
+            e->setPrevPos(e->getPos());
+}
+
 // Keeps the controller's death handling quick while a search runs.
 struct QuickDeaths
 {
@@ -169,6 +194,7 @@ C_SolveResult solveLevel(const std::string& letters, std::size_t maxBoards, cons
     C_BoardCopier copier;
     board.solution.clear(); // the moves made are the tree's, not the board's
     result.outcome = C_SolveResult::Failed;
+    forgetLeftCells(board);
     if (!copier.copy(board))
         return result;
     // Every copy is made against a board one move from the start, and holds
@@ -183,6 +209,7 @@ C_SolveResult solveLevel(const std::string& letters, std::size_t maxBoards, cons
         if (playing)
         {
             board.solution.clear();
+            forgetLeftCells(board);
             if (!copier.keepAsReference(board))
                 return result;
             referenceTaken = true;
@@ -247,6 +274,7 @@ C_SolveResult solveLevel(const std::string& letters, std::size_t maxBoards, cons
                 if (state != STATE_PLAYING)
                     continue;
                 board.solution.clear();
+                forgetLeftCells(board);
                 if (!copier.copy(board))
                     return failed(result);
                 asLeft = true;

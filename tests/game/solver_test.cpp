@@ -40,19 +40,39 @@ TEST_F(SolverTest, FindsTheShortestAnswerAndItCompletesTheLevel)
 
 TEST_F(SolverTest, SaysWhenNoMovesCompleteTheLevelOrTheLimitComesFirst)
 {
-    // A wall between the player and the chest: nothing to do but walk about.
-    const std::vector<std::string> walled = {
-        "xxxxxxxx",
-        "x@ xc Hx",
-        "x  x   x",
-        "xxxxxxxx",
+    // A wall between the player and the chest: nothing to do but walk about
+    // the four cells on the left. A turn in which the player does not move
+    // touches what stands beside the cell it last left, and only arrows, black
+    // balls and balloons react: with one of them on the board (out of reach on
+    // the right, where it can never be touched) each cell counts once for every
+    // cell the player can have come from, with none each cell counts once; and
+    // the level as loaded (no piece has been through a turn yet) once more.
+    const struct
+    {
+        const char* what;
+        char piece;
+        std::size_t boards;
+    } cases[] = {
+        {"nothing a touch moves", ' ', 5},
+        {"a black ball", '0', 10},
+        {"a balloon", 'b', 10},
+        {"an arrow", '>', 10},
     };
-    ASSERT_TRUE(load(walled));
-    C_SolveResult r = solveLevel("UDLR", 1000);
-    EXPECT_EQ(r.outcome, C_SolveResult::Unsolvable);
-    // Every board once: the level as loaded, then each of the four cells with
-    // the cell the player came from (nine), which the next turn reads.
-    EXPECT_EQ(r.boards, 10u);
+    C_SolveResult r;
+    for (const auto& c : cases)
+    {
+        std::vector<std::string> walled = {
+            "xxxxxxxx",
+            "x@ xc Hx",
+            "x  x   x",
+            "xxxxxxxx",
+        };
+        walled[2][5] = c.piece;
+        ASSERT_TRUE(load(walled)) << c.what;
+        r = solveLevel("UDLR", 1000);
+        EXPECT_EQ(r.outcome, C_SolveResult::Unsolvable) << c.what;
+        EXPECT_EQ(r.boards, c.boards) << c.what;
+    }
 
     ASSERT_TRUE(load(CORRIDOR));
     r = solveLevel("UDLR", 3);
