@@ -1,6 +1,9 @@
-// What the solver costs: a whole search of a fixed early level, and the copy and
-// restore of a board that every move it tries pays for, against no reference
-// and against one as a search makes them.
+// What the solver costs: whole searches of early levels, in one process and
+// shared out among several, and the copy and restore of a board that every
+// move it tries pays for, against no reference and against one as a search
+// makes them. bench/levels/sealed-treasure is level 5 as it stood when the
+// solver was first measured (the shipped levels change as they are reworked):
+// 103,245 boards to the proof of its 40 moves.
 #include "framework/board.h"
 #include "framework/boardcopy.h"
 #include "game/fileio.h"
@@ -41,11 +44,12 @@ struct Setting
         boost::system::error_code ec;
         boost::filesystem::remove_all(folder, ec);
     }
-    bool load(unsigned n)
+    bool load(unsigned n) { return load(n, LEVELS + "level" + std::to_string(n)); }
+    bool load(unsigned n, const std::string& path)
     {
         g_Game.currentLevel = n;
         g_Game.setState(STATE_PLAYING);
-        return g_Game.fileIO.loadLevel(LEVELS + "level" + std::to_string(n), g_Game.board);
+        return g_Game.fileIO.loadLevel(path, g_Game.board);
     }
     std::ostringstream sink;
     std::streambuf* log;
@@ -53,21 +57,22 @@ struct Setting
     std::string support, folder;
 };
 
-void BM_SolveLevel(benchmark::State& state)
+// Solves the level at path (level number n) once per iteration with the given
+// number of processes.
+void solveEach(benchmark::State& state, unsigned n, const std::string& path, unsigned workers)
 {
     Setting setting;
-    const unsigned level = static_cast<unsigned>(state.range(0));
     C_SolveResult result;
     for (auto _ : state)
     {
         state.PauseTiming();
-        if (!setting.load(level))
+        if (!setting.load(n, path))
         {
             state.SkipWithError("the level cannot be loaded");
             return;
         }
         state.ResumeTiming();
-        result = solveLevel("UDLR", 1000000);
+        result = solveLevel("UDLR", 1000000, nullptr, workers);
     }
     if (result.outcome != C_SolveResult::Solved)
         state.SkipWithError("not solved");
@@ -76,7 +81,21 @@ void BM_SolveLevel(benchmark::State& state)
     state.counters["boards/s"] =
         benchmark::Counter(static_cast<double>(result.boards) * state.iterations(), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_SolveLevel)->Arg(6)->Unit(benchmark::kMillisecond);
+
+// Level 6 as shipped; the argument is the number of processes.
+void BM_SolveLevel(benchmark::State& state)
+{
+    solveEach(state, 6, LEVELS + "level6", static_cast<unsigned>(state.range(0)));
+}
+BENCHMARK(BM_SolveLevel)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
+
+// The fixed early level; the argument is the number of processes.
+void BM_SolveFixedLevel(benchmark::State& state)
+{
+    solveEach(state, 5, std::string(MIRVOK_SOURCE_DIR) + "/bench/levels/sealed-treasure",
+              static_cast<unsigned>(state.range(0)));
+}
+BENCHMARK(BM_SolveFixedLevel)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
 
 void BM_CopyBoard(benchmark::State& state)
 {

@@ -5,13 +5,19 @@
 #include "game/fileio.h"
 #include "game/game.h"
 
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <algorithm>
 #include <limits>
 #include <memory>
 #include <string_view>
 #include <vector>
+
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -68,6 +74,17 @@ class KeySet
 {
 public:
     KeySet() : slots(1 << 16) {}
+    bool contains(const Key& k) const
+    {
+        const std::size_t mask = slots.size() - 1;
+        for (std::size_t i = static_cast<std::size_t>(k.a) & mask;; i = (i + 1) & mask)
+        {
+            if (slots[i].empty())
+                return false;
+            if (slots[i] == k)
+                return true;
+        }
+    }
     // True when the key was not in the set yet.
     bool insert(const Key& k)
     {
@@ -177,9 +194,264 @@ struct QuickDeaths
     QuickDeaths() : before(g_Game.quickDeaths) { g_Game.quickDeaths = true; }
     ~QuickDeaths() { g_Game.quickDeaths = before; }
 };
+
+// How the boards of a ring were tried: all of them, or up to the board at
+// index whose move completed the level, a board that could not be copied, or
+// a stop.
+struct Outcome
+{
+    enum What
+    {
+        Expanded,
+        Completed,
+        Failed,
+        Stopped
+    } what;
+    std::uint32_t index;
+    char move;
+};
+
+// Tries every move from boards of a ring on the played board.
+struct Search
+{
+    C_Board& board;
+    C_BoardCopier& copier;
+    const std::string& letters;
+    // The board is as the copier last left it (copied or restored, nothing
+    // played since): a restore then reads only the pieces that differ.
+    bool asLeft;
+
+    // Boards [from, to) of the ring in order. Each board a move leads to that
+    // differs from the board it was played on and that wanted(key) accepts
+    // goes to take(index, move, key, copy).
+    template <class Wanted, class Take>
+    Outcome expand(const Ring& ring, std::uint32_t from, std::size_t to, const volatile std::sig_atomic_t* stop,
+                   Wanted wanted, Take take)
+    {
+        for (std::uint32_t i = from; i < to; ++i)
+        {
+            if (stop != nullptr && *stop != 0)
+                return Outcome{Outcome::Stopped, i - from, '\0'};
+            const std::string_view parent(ring.data(i), ring.bytes(i));
+            bool boardIsParent = false;
+            for (char m : letters)
+            {
+                if (!boardIsParent)
+                {
+                    if (!copier.restore(parent, board, asLeft))
+                        return Outcome{Outcome::Failed, i - from, m};
+                    asLeft = true;
+                    g_Game.setState(STATE_PLAYING);
+                }
+                boardIsParent = false;
+                g_Game.playMove(m);
+                asLeft = false;
+                const unsigned state = g_Game.getState();
+                if (state == STATE_LEVEL_COMPLETE)
+                    return Outcome{Outcome::Completed, i - from, m};
+                if (state != STATE_PLAYING)
+                    continue;
+                board.solution.clear();
+                forgetLeftCells(board);
+                if (!copier.copy(board))
+                    return Outcome{Outcome::Failed, i - from, m};
+                asLeft = true;
+                const std::string_view copy = copier.bytes();
+                // A move that changed nothing (a step into a wall with the world
+                // standing still) leaves the board as it was: the next move needs
+                // no restore.
+                if (copy == parent)
+                {
+                    boardIsParent = true;
+                    continue;
+                }
+                const Key key = hashBytes(copy);
+                if (wanted(key))
+                    take(i, m, key, copy);
+            }
+        }
+        return Outcome{Outcome::Expanded, static_cast<std::uint32_t>(to - from), '\0'};
+    }
+};
+
+// Rings smaller than this are searched in the solver's own process: sharing
+// them out costs more than it saves.
+const std::size_t PARALLEL_RING = 256;
+
+// What a worker sends back, one record after another: for a board it reached,
+// the index of the ring board it came from, the move, the key and the copy;
+// last, how its share of the ring ended.
+void putRecord(std::string& out, std::uint32_t index, char move, const Key& key, std::string_view copy)
+{
+    const std::uint32_t size = static_cast<std::uint32_t>(copy.size());
+    const std::size_t at = out.size();
+    out.resize(at + 4 + 1 + 16 + 4 + copy.size());
+    char* p = &out[at];
+    std::memcpy(p, &index, 4);
+    p[4] = move;
+    std::memcpy(p + 5, &key.a, 8);
+    std::memcpy(p + 13, &key.b, 8);
+    std::memcpy(p + 21, &size, 4);
+    std::memcpy(p + 25, copy.data(), copy.size());
+}
+
+bool writeAll(int fd, const char* p, std::size_t n)
+{
+    while (n > 0)
+    {
+        const ssize_t w = ::write(fd, p, n);
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0)
+            return false;
+        p += w;
+        n -= static_cast<std::size_t>(w);
+    }
+    return true;
+}
+
+// The ring's first count boards shared out among forked copies of this
+// process, each with the board, the copier and the boards seen as they stand.
+// What they send back is taken in the order of the ring, so the answer, the
+// boards counted and the next ring are those of a search in one process.
+template <class Take>
+Outcome expandInWorkers(Search& search, const Ring& ring, std::size_t count, unsigned workers, const KeySet& seen,
+                        const volatile std::sig_atomic_t* stop, Take take)
+{
+    struct Worker
+    {
+        pid_t pid = -1;
+        int fd = -1;
+        std::uint32_t from = 0, to = 0;
+        std::string got;
+        bool open = false;
+    };
+    std::vector<Worker> all(std::min<std::size_t>(workers, count));
+    const std::size_t share = (count + all.size() - 1) / all.size();
+    std::fflush(nullptr);
+    bool started = true;
+    for (std::size_t w = 0; w < all.size(); ++w)
+    {
+        Worker& k = all[w];
+        k.from = static_cast<std::uint32_t>(std::min(count, w * share));
+        k.to = static_cast<std::uint32_t>(std::min(count, (w + 1) * share));
+        int fds[2];
+        if (!started || ::pipe(fds) != 0)
+        {
+            started = false;
+            continue;
+        }
+        k.pid = ::fork();
+        if (k.pid == 0)
+        {
+            ::close(fds[0]);
+            for (std::size_t v = 0; v < w; ++v)
+                if (all[v].fd >= 0)
+                    ::close(all[v].fd);
+            std::string out;
+            const Outcome o = search.expand(
+                ring, k.from, k.to, stop, [&](const Key& key) { return !seen.contains(key); },
+                [&](std::uint32_t i, char m, const Key& key, std::string_view copy) { putRecord(out, i, m, key, copy); });
+            // The end: index 0xffffffff, then the outcome.
+            const Key none{0, 0};
+            putRecord(out, 0xffffffffu, static_cast<char>(o.what), none,
+                      std::string_view(reinterpret_cast<const char*>(&o.index), 4));
+            out.push_back(o.move);
+            ::_exit(writeAll(fds[1], out.data(), out.size()) ? 0 : 1);
+        }
+        ::close(fds[1]);
+        if (k.pid < 0)
+        {
+            ::close(fds[0]);
+            started = false;
+            continue;
+        }
+        k.fd = fds[0];
+        k.open = true;
+    }
+    // Everything each worker writes, read as it comes so no worker waits on a
+    // full pipe.
+    std::vector<pollfd> polls;
+    for (;;)
+    {
+        polls.clear();
+        for (const Worker& k : all)
+            if (k.open)
+                polls.push_back(pollfd{k.fd, POLLIN, 0});
+        if (polls.empty())
+            break;
+        if (::poll(polls.data(), polls.size(), -1) < 0 && errno != EINTR)
+            break;
+        for (Worker& k : all)
+        {
+            if (!k.open)
+                continue;
+            char buffer[1 << 16];
+            const ssize_t r = ::read(k.fd, buffer, sizeof buffer);
+            if (r > 0)
+                k.got.append(buffer, static_cast<std::size_t>(r));
+            else if (r == 0 || errno != EINTR)
+            {
+                ::close(k.fd);
+                k.open = false;
+            }
+        }
+    }
+    bool allWell = started;
+    for (Worker& k : all)
+    {
+        int status = 0;
+        if (k.pid > 0)
+            while (::waitpid(k.pid, &status, 0) < 0 && errno == EINTR)
+            {
+            }
+        if (k.pid <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            allWell = false;
+    }
+    if (!allWell)
+    {
+        // A worker that could not be started or did not finish: the ring
+        // again, in this process.
+        return search.expand(ring, 0, count, stop, [&](const Key& key) { return !seen.contains(key); }, take);
+    }
+    for (const Worker& k : all)
+    {
+        const char* p = k.got.data();
+        const char* const end = p + k.got.size();
+        while (end - p >= 25)
+        {
+            std::uint32_t index, size;
+            Key key;
+            std::memcpy(&index, p, 4);
+            const char move = p[4];
+            std::memcpy(&key.a, p + 5, 8);
+            std::memcpy(&key.b, p + 13, 8);
+            std::memcpy(&size, p + 21, 4);
+            p += 25;
+            if (static_cast<std::size_t>(end - p) < size)
+                break;
+            const std::string_view copy(p, size);
+            p += size;
+            if (index != 0xffffffffu)
+            {
+                take(index, move, key, copy);
+                continue;
+            }
+            // The worker's outcome, its index counted from the start of its share.
+            Outcome o{static_cast<Outcome::What>(move), 0, end > p ? *p : '\0'};
+            std::memcpy(&o.index, copy.data(), 4);
+            o.index += k.from;
+            if (o.what != Outcome::Expanded)
+                return o;
+            break;
+        }
+    }
+    return Outcome{Outcome::Expanded, static_cast<std::uint32_t>(count), '\0'};
+}
 } // namespace
 
-C_SolveResult solveLevel(const std::string& letters, std::size_t maxBoards, const volatile std::sig_atomic_t* stop)
+C_SolveResult solveLevel(const std::string& letters, std::size_t maxBoards, const volatile std::sig_atomic_t* stop,
+                         unsigned workers)
 {
     C_SolveResult result;
     QuickDeaths quick;
@@ -227,72 +499,54 @@ C_SolveResult solveLevel(const std::string& letters, std::size_t maxBoards, cons
     Ring ring;
     ring.add(0, start);
     result.outcome = C_SolveResult::Unsolvable;
-    // The board is as the copier last left it (copied or restored, nothing
-    // played since): a restore then reads only the pieces that differ.
-    bool asLeft = true;
-
+    Search search{board, copier, letters, true};
     for (; ring.size() > 0; ++result.depth)
     {
+        // In this process or shared out alike: the boards of the ring in order,
+        // each counted before it is tried, up to the limit; the first move
+        // that completes the level ends the search.
+        const std::size_t room = maxBoards > result.boards ? maxBoards - result.boards : 0;
+        const std::size_t count = std::min(ring.size(), room);
         Ring next;
-        for (std::size_t i = 0; i < ring.size(); ++i)
+        const auto take = [&](std::uint32_t i, char m, const Key& k, std::string_view copy) {
+            if (!seen.insert(k))
+                return;
+            parents.push_back(ring.node(i));
+            moves.push_back(m);
+            next.add(static_cast<std::uint32_t>(parents.size() - 1), copy);
+        };
+        Outcome ended{Outcome::Expanded, 0, '\0'};
+        if (workers > 1 && count >= PARALLEL_RING)
+            ended = expandInWorkers(search, ring, count, workers, seen, stop, take);
+        else
+            ended = search.expand(ring, 0, count, stop, [](const Key&) { return true; }, take);
+        switch (ended.what)
         {
-            if (stop != nullptr && *stop != 0)
-            {
-                result.outcome = C_SolveResult::Stopped;
-                return result;
-            }
-            if (result.boards >= maxBoards)
-            {
-                result.outcome = C_SolveResult::Limit;
-                return result;
-            }
-            ++result.boards;
-            const std::string_view from(ring.data(i), ring.bytes(i));
-            bool boardIsParent = false;
-            for (char m : letters)
-            {
-                if (!boardIsParent)
-                {
-                    if (!copier.restore(from, board, asLeft))
-                        return failed(result);
-                    asLeft = true;
-                    g_Game.setState(STATE_PLAYING);
-                }
-                boardIsParent = false;
-                g_Game.playMove(m);
-                asLeft = false;
-                const unsigned state = g_Game.getState();
-                if (state == STATE_LEVEL_COMPLETE)
-                {
-                    std::string path(1, m);
-                    for (std::uint32_t n = ring.node(i); parents[n] != NO_PARENT; n = parents[n])
-                        path.insert(path.begin(), moves[n]);
-                    result.outcome = C_SolveResult::Solved;
-                    result.moves = path;
-                    return result;
-                }
-                if (state != STATE_PLAYING)
-                    continue;
-                board.solution.clear();
-                forgetLeftCells(board);
-                if (!copier.copy(board))
-                    return failed(result);
-                asLeft = true;
-                const std::string_view copy = copier.bytes();
-                // A move that changed nothing (a step into a wall with the world
-                // standing still) leaves the board as it was: the next move needs
-                // no restore.
-                if (copy == from)
-                {
-                    boardIsParent = true;
-                    continue;
-                }
-                if (!seen.insert(hashBytes(copy)))
-                    continue;
-                parents.push_back(ring.node(i));
-                moves.push_back(m);
-                next.add(static_cast<std::uint32_t>(parents.size() - 1), copy);
-            }
+        case Outcome::Completed:
+        {
+            result.boards += ended.index + 1;
+            std::string path(1, ended.move);
+            for (std::uint32_t n = ring.node(ended.index); parents[n] != NO_PARENT; n = parents[n])
+                path.insert(path.begin(), moves[n]);
+            result.outcome = C_SolveResult::Solved;
+            result.moves = path;
+            return result;
+        }
+        case Outcome::Failed:
+            result.boards += ended.index + 1;
+            return failed(result);
+        case Outcome::Stopped:
+            result.boards += ended.index;
+            result.outcome = C_SolveResult::Stopped;
+            return result;
+        case Outcome::Expanded:
+            break;
+        }
+        result.boards += count;
+        if (count < ring.size())
+        {
+            result.outcome = C_SolveResult::Limit;
+            return result;
         }
         ring = std::move(next);
     }

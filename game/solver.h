@@ -33,9 +33,12 @@ struct C_SolveResult
 // played). letters are the moves tried from every board, in this order ("UDLR",
 // or "UDLR " to wait too). The search gives up once maxBoards boards have been
 // explored, and stops early when *stop becomes non-zero (a signal handler's flag).
-// The played board is left as the last move left it; deaths are quick meanwhile.
+// With workers > 1, large rings of the search are shared out among that many
+// forked copies of the process; the result is the same as with one.
+// The played board is left as a move of the search left it; deaths are quick
+// meanwhile.
 C_SolveResult solveLevel(const std::string& letters, std::size_t maxBoards,
-                         const volatile std::sig_atomic_t* stop = nullptr);
+                         const volatile std::sig_atomic_t* stop = nullptr, unsigned workers = 1);
 
 // One cell of a level text to put something else in: the level character, or
 // the two characters of a cell of a wide level. Column and row count from 1.

@@ -1,13 +1,15 @@
 // Level designer's helper: finds a shortest move string that completes a level,
 // by a breadth-first search over the game's own rules (headless, game/solver.h).
 //
-//   solve <level file> [--level N] [--waits] [--max-nodes N]
+//   solve <level file> [--level N] [--waits] [--max-nodes N] [--jobs N]
 //         [--replace COL,ROW,TEXT]... [--show MOVES]
 //
 // --level N     the level's number in the built-in set (default 1): level 14
 //               shows its secret stairs.
 // --waits       waiting (a blank) is tried as a move too.
 // --max-nodes N give up after exploring N boards (default 3000000).
+// --jobs N      search large rings of boards with N processes (default: the
+//               machine's processors, at most 8); the answer is the same.
 // --replace     puts TEXT at column COL, row ROW (from 1) of the level's rows
 //               before it is read: one level character, or the two characters of
 //               a cell of a wide level. May be given several times.
@@ -23,6 +25,7 @@
 // B counts the boards explored. Everything the tool writes (the level as given
 // to the loader, the options a completion saves) goes into a private folder
 // under the system's temporary folder, removed before it exits.
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -33,6 +36,7 @@
 #include <new>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <boost/filesystem.hpp>
@@ -51,7 +55,7 @@ namespace
 const int EXIT_SOLVED = 0, EXIT_UNSOLVABLE = 1, EXIT_LIMIT = 2, EXIT_USAGE = 3;
 
 const char* const USAGE =
-    "usage: solve <level file> [--level N] [--waits] [--max-nodes N] [--replace COL,ROW,TEXT]... "
+    "usage: solve <level file> [--level N] [--waits] [--max-nodes N] [--jobs N] [--replace COL,ROW,TEXT]... "
     "[--show MOVES]\n";
 
 volatile std::sig_atomic_t g_stop = 0;
@@ -71,6 +75,7 @@ struct Arguments
     unsigned level = 1;
     bool waits = false;
     std::size_t maxNodes = 3000000;
+    unsigned jobs = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
     std::vector<C_CellReplacement> replacements;
     bool show = false;
     std::string showMoves;
@@ -120,6 +125,8 @@ bool parseArguments(int argc, char** argv, Arguments& a)
             a.level = static_cast<unsigned>(n), ++i;
         else if (arg == "--max-nodes" && hasValue && number(argv[i + 1], n) && n > 0)
             a.maxNodes = static_cast<std::size_t>(n), ++i;
+        else if (arg == "--jobs" && hasValue && number(argv[i + 1], n) && n > 0 && n <= 256)
+            a.jobs = static_cast<unsigned>(n), ++i;
         else if (arg == "--show" && hasValue)
             a.show = true, a.showMoves = argv[++i];
         else if (arg == "--replace" && hasValue)
@@ -277,7 +284,7 @@ int run(const Arguments& args, std::ostream& out)
         return show(args.showMoves);
 
     const auto start = std::chrono::steady_clock::now();
-    const C_SolveResult result = solveLevel(args.waits ? "UDLR " : "UDLR", args.maxNodes, &g_stop);
+    const C_SolveResult result = solveLevel(args.waits ? "UDLR " : "UDLR", args.maxNodes, &g_stop, args.jobs);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::ostringstream tail;
     tail << "boards=" << result.boards << " seconds=" << std::fixed << std::setprecision(2) << seconds;

@@ -245,3 +245,37 @@ TEST(ReplaceCells, TheOldFormHasNoHeaderLine)
     EXPECT_EQ(text.substr(0, 3), "x@ ");
     EXPECT_EQ(text.substr(33, 3), "x  ");
 }
+
+TEST_F(SolverTest, WorkersGiveTheAnswerOfOneProcess)
+{
+    // A shipped level whose rings soon grow large enough to be shared out: the
+    // answer, the boards counted and how far the search got are the same with
+    // one process and with several, whether it ends solved or at a limit in
+    // the middle of a shared ring.
+    const std::string level = std::string(MIRVOK_SOURCE_DIR) + "/data/levels/level6";
+    const auto solve = [&](std::size_t limit, unsigned workers) {
+        g_Game.currentLevel = 6;
+        g_Game.setState(STATE_PLAYING);
+        EXPECT_TRUE(g_Game.fileIO.loadLevel(level, g_Game.board));
+        return solveLevel("UDLR", limit, nullptr, workers);
+    };
+    for (const std::size_t limit : {std::size_t(1000000), std::size_t(20000)})
+    {
+        const C_SolveResult alone = solve(limit, 1);
+        for (const unsigned workers : {2u, 5u})
+        {
+            const C_SolveResult shared = solve(limit, workers);
+            EXPECT_EQ(shared.outcome, alone.outcome) << limit << " boards, " << workers << " workers";
+            EXPECT_EQ(shared.moves, alone.moves) << limit << " boards, " << workers << " workers";
+            EXPECT_EQ(shared.boards, alone.boards) << limit << " boards, " << workers << " workers";
+            EXPECT_EQ(shared.depth, alone.depth) << limit << " boards, " << workers << " workers";
+        }
+        if (limit == 20000)
+            EXPECT_EQ(alone.outcome, C_SolveResult::Limit);
+        else
+        {
+            ASSERT_EQ(alone.outcome, C_SolveResult::Solved);
+            EXPECT_EQ(alone.moves.size(), 35u);
+        }
+    }
+}
