@@ -4,6 +4,7 @@
 #include "framework/kinds.h"
 #include "game/fileio.h"
 #include "game/game.h"
+#include "game/safefile.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -295,21 +296,6 @@ void putRecord(std::string& out, std::uint32_t index, char move, const Key& key,
     std::memcpy(p + 25, copy.data(), copy.size());
 }
 
-bool writeAll(int fd, const char* p, std::size_t n)
-{
-    while (n > 0)
-    {
-        const ssize_t w = ::write(fd, p, n);
-        if (w < 0 && errno == EINTR)
-            continue;
-        if (w <= 0)
-            return false;
-        p += w;
-        n -= static_cast<std::size_t>(w);
-    }
-    return true;
-}
-
 // The ring's first count boards shared out among forked copies of this
 // process, each with the board, the copier and the boards seen as they stand.
 // What they send back is taken in the order of the ring, so the answer, the
@@ -357,7 +343,7 @@ Outcome expandInWorkers(Search& search, const Ring& ring, std::size_t count, uns
             putRecord(out, 0xffffffffu, static_cast<char>(o.what), none,
                       std::string_view(reinterpret_cast<const char*>(&o.index), 4));
             out.push_back(o.move);
-            ::_exit(writeAll(fds[1], out.data(), out.size()) ? 0 : 1);
+            ::_exit(writeAllTo(fds[1], out.data(), out.size()) ? 0 : 1);
         }
         ::close(fds[1]);
         if (k.pid < 0)
