@@ -87,6 +87,24 @@ class PiecesTried(unittest.TestCase):
         self.assertEqual(level.replacement(4, 3, "x", "wall"), "O")
         self.assertEqual(level.replacement(3, 2, "p", "wall"), "x")
 
+    def test_water_as_land_takes_what_floats_on_it(self):
+        level = tiny_level(["xxxxxxxx",
+                            "x@wrwWcx",
+                            "x ww  Hx",
+                            "xxxxxxxx"])
+        tries = {t[0]: t for t in pieces_to_try(level)}
+        lake = tries["every water (4) and what floats on it (2)"]
+        self.assertEqual(lake[2], ("floor",))
+        self.assertEqual(lake[4], [(3, 2, "w"), (4, 2, "r"), (5, 2, "w"), (6, 2, "W"), (3, 3, "w"), (4, 3, "w")])
+        # The raft and the whirlpool are still tried on their own; single water
+        # cells are not pieces.
+        self.assertIn("raft (4,2)", tries)
+        self.assertIn("whirlpool (6,2)", tries)
+        self.assertFalse([label for label in tries if label.startswith("water (")])
+        # Without anything afloat, water is a field like any other.
+        plain = tiny_level(["xxxxxx", "x@wwcx", "xxxxHx"])
+        self.assertEqual([t[0] for t in pieces_to_try(plain)], ["every water (2)"])
+
     def test_a_wide_cell_keeps_its_other_piece(self):
         level = tiny_level(["xxxxxxxxxx", "xx @  *pxx", "xxxx Hxxxx"], header="*Wide")
         self.assertEqual(level.cells[(4, 2)], "*p")

@@ -30,7 +30,11 @@ SKIP = 77
 # Boards the solver may explore per search. Raise a level's limit here when its
 # search needs more, and keep each level's test to a few minutes at most.
 DEFAULT_LIMIT = 300000
-LIMITS = {20: 400000}
+# Level 20's lake as land: 47 moves instead of 75, after 1.2 million boards.
+# Level 24's whirlpool: taken away (floor or open water), the shortest way is 41
+# moves instead of 75, found after about five million boards (some 30 seconds
+# with the solver's processes, a few minutes in one).
+LIMITS = {20: 1500000, 24: 6000000}
 # Levels whose shortest solution lies past any limit the test can afford
 # (allowed only for a few of the last levels): only unsolvable variants count.
 BEYOND_SEARCH = set()

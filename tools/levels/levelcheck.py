@@ -330,8 +330,16 @@ def pieces_to_try(level):
         kind = level.kind_of(c, r, ch)
         if kind:
             by_kind.setdefault(kind[0], (kind, []))[1].append((c, r, ch))
+    # Water as land takes what floats on it along: a raft or a whirlpool on dry
+    # ground is no longer the piece the level has, and rafts left standing as
+    # blocks would make it another puzzle (and one too large to search).
+    afloat = [cell for kind in ("raft", "whirlpool") if kind in by_kind for cell in by_kind[kind][1]]
     tries = []
     for name, ((_, variants, shorter, single), cells) in by_kind.items():
+        if name == "water" and afloat:
+            tries.append(("every water (%d) and what floats on it (%d)" % (len(cells), len(afloat)), name,
+                          variants, shorter, sorted(cells + afloat, key=lambda c: (c[1], c[0]))))
+            continue
         if len(cells) == 1:
             c, r, _ = cells[0]
             tries.append(("%s (%d,%d)" % (name, c, r), name, variants, shorter, cells))
