@@ -335,8 +335,11 @@ Outcome expandInWorkers(Search& search, const Ring& ring, std::size_t count, uns
                 if (all[v].fd >= 0)
                     ::close(all[v].fd);
             std::string out;
+            // Each board once: the first of a share's boards that reach it
+            // is the one a search in one process keeps, too.
+            KeySet sent;
             const Outcome o = search.expand(
-                ring, k.from, k.to, stop, [&](const Key& key) { return !seen.contains(key); },
+                ring, k.from, k.to, stop, [&](const Key& key) { return !seen.contains(key) && sent.insert(key); },
                 [&](std::uint32_t i, char m, const Key& key, std::string_view copy) { putRecord(out, i, m, key, copy); });
             // The end: index 0xffffffff, then the outcome.
             const Key none{0, 0};

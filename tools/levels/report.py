@@ -23,6 +23,9 @@ import sys
 
 from levelcheck import DATA, HERE, ROOT, Solver, fnv1a, judge, shipped_level
 
+sys.path.insert(0, os.path.join(ROOT, "tests", "levels"))
+from piece_removal_test import LIMITS  # noqa: E402  (the levels whose test searches further)
+
 RECORD = os.path.join(HERE, "difficulty.tsv")
 PARTS = [(1, 6), (7, 12), (13, 18), (19, 24), (25, 30)]
 
@@ -98,7 +101,8 @@ def write_record(judged):
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--level", type=int, action="append", help="only this level (repeatable)")
-    ap.add_argument("--limit", type=int, default=2000000, help="boards the solver may explore")
+    ap.add_argument("--limit", type=int, default=2000000,
+                    help="boards the solver may explore (more where the level's test allows more)")
     ap.add_argument("--jobs", type=int, default=3, help="solver runs side by side (at most 3)")
     ap.add_argument("--solver", default=os.path.join(ROOT, "build", "solve"))
     ap.add_argument("--cache", default=os.path.join(ROOT, "build", "level-report-cache"))
@@ -109,13 +113,14 @@ def main():
     if not os.path.exists(args.solver):
         sys.exit("report.py: no solver at %s (build the project first)" % args.solver)
     jobs = max(1, min(3, args.jobs))
-    solver = Solver(args.solver, args.limit, None if args.no_cache else args.cache)
+    cache = None if args.no_cache else args.cache
     numbers = args.level or list(range(1, 31))
     print("| # | level | shortest | shipped | boards | pieces | removal test | result | board (open / box) |")
     print("|---|---|---|---|---|---|---|---|---|")
     judged = []
     for n in numbers:
         level = shipped_level(n, os.path.abspath(args.data))
+        solver = Solver(args.solver, max(args.limit, LIMITS.get(n, 0)), cache)
         j = judge(level, solver, jobs)
         judged.append((level, j))
         print(row(level, j), flush=True)
