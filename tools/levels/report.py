@@ -114,13 +114,15 @@ def main():
         sys.exit("report.py: no solver at %s (build the project first)" % args.solver)
     jobs = max(1, min(3, args.jobs))
     cache = None if args.no_cache else args.cache
+    # The test's own limits belong to the levels as they ship, not to another data folder's.
+    limits = LIMITS if os.path.abspath(args.data) == os.path.abspath(DATA) else {}
     numbers = args.level or list(range(1, 31))
     print("| # | level | shortest | shipped | boards | pieces | removal test | result | board (open / box) |")
     print("|---|---|---|---|---|---|---|---|---|")
     judged = []
     for n in numbers:
         level = shipped_level(n, os.path.abspath(args.data))
-        solver = Solver(args.solver, max(args.limit, LIMITS.get(n, 0)), cache)
+        solver = Solver(args.solver, max(args.limit, limits.get(n, 0)), cache)
         j = judge(level, solver, jobs)
         judged.append((level, j))
         print(row(level, j), flush=True)
