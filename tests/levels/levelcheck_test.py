@@ -110,6 +110,12 @@ class PiecesTried(unittest.TestCase):
         self.assertEqual(level.cells[(4, 2)], "*p")
         self.assertEqual(level.replacement(4, 2, "p", "wall"), "*x")
         self.assertEqual(level.replacement(4, 2, "*", "floor"), " p")
+        # Both pieces of one cell replaced: one text for the cell, with both gone.
+        self.assertEqual(level.replacements([(4, 2, "*"), (4, 2, "p")], "floor"), [(4, 2, "  ")])
+        lake = tiny_level(["xxxxxxxxxx", "xx@ wrw cx", "xxxxxxHxxx"], header="*Wide")
+        tries = {t[0]: t for t in pieces_to_try(lake)}
+        cells = tries["every water (2) and what floats on it (1)"][4]
+        self.assertEqual(lake.replacements(cells, "floor"), [(3, 2, "  "), (4, 2, "  ")])
 
     def test_level_fourteen_tries_each_stairs_alone(self):
         # The secret stairs open only while the ordinary ones stand: those are

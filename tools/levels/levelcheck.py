@@ -140,6 +140,17 @@ class Level:
         wall = variant == "wall" and (col, row) in self.connected
         return text.replace(ch, "O" if wall else REPLACEMENT[variant], 1)
 
+    def replacements(self, pieces, variant):
+        """The --replace texts that put the variant in place of every piece of
+        pieces [(col, row, ch)], one per cell: two pieces of one cell of a wide
+        level (a raft on its water) both go from that cell's text."""
+        cells = {}
+        for c, r, ch in pieces:
+            text = cells.get((c, r), self.cells[(c, r)])
+            wall = variant == "wall" and (c, r) in self.connected
+            cells[(c, r)] = text.replace(ch, "O" if wall else REPLACEMENT[variant], 1)
+        return [(c, r, text) for (c, r), text in cells.items()]
+
     def exits(self):
         """The level's ways out: (name, replacements that close the other ways).
         Level 14 has its ordinary stairs and the secret stairs. The secret
@@ -367,8 +378,7 @@ def judge(level, solver, jobs=1):
         for label, name, variants, shorter, cells in tries:
             runs = []
             for v in variants:
-                reps = [(c, r, level.replacement(c, r, ch, v)) for c, r, ch in cells]
-                runs.append((v, pool.submit(solver.solve, level, reps)))
+                runs.append((v, pool.submit(solver.solve, level, level.replacements(cells, v))))
             try_f.append((label, shorter, runs))
         base = base_f.result()
         out_exits = [(way, f.result(), shipped_moves(level, way)) for way, f in exit_f]
