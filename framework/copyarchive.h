@@ -148,9 +148,13 @@ public:
     static const int PARTS = 4;
     template <class T> void part(const T& t)
     {
+        const int k = parts;
         if (parts < PARTS)
             partStart[parts++] = used();
-        put(t);
+        if constexpr (std::is_same<T, C_Entity* [LAYER_COLUMNS][LAYER_ROWS]>::value)
+            putLayer(t, k);
+        else
+            put(t);
     }
     std::size_t partStart[PARTS] = {};
     int parts = 0;
@@ -257,6 +261,59 @@ private:
         else
             boost::serialization::serialize_adl(*this, const_cast<T&>(t), boost::serialization::version<T>::value);
     }
+    // A layer of the board, column by column. A move changes a few columns; a
+    // column that holds the pieces it held when this archive last wrote the
+    // layer, numbered as then, is written as then.
+    static const int LAYER_COLUMNS = 32, LAYER_ROWS = 24;
+    void putLayer(C_Entity* const (&layer)[LAYER_COLUMNS][LAYER_ROWS], int part)
+    {
+        LayerMemory& memory = layers[part & 1];
+        // The numbers are those of then while the pieces numbered so far are.
+        if (memory.numbered != pieces)
+        {
+            memory.numbered = pieces;
+            for (Column& c : memory.columns)
+                c.known = false;
+        }
+        bool numbersAsThen = true;
+        for (int x = 0; x < LAYER_COLUMNS; ++x)
+        {
+            Column& c = memory.columns[x];
+            if (numbersAsThen && c.known && std::memcmp(c.cells, layer[x], sizeof c.cells) == 0)
+            {
+                std::memcpy(room(c.size), c.bytes, c.size);
+                continue;
+            }
+            const std::size_t start = used(), count = pieces.size();
+            put(layer[x]);
+            const std::size_t size = used() - start;
+            // A column that numbers a piece met first here is not kept, and
+            // nothing after it is taken as then.
+            if (pieces.size() != count)
+                numbersAsThen = false;
+            c.known = numbersAsThen && size <= sizeof c.bytes;
+            if (c.known)
+            {
+                std::memcpy(c.cells, layer[x], sizeof c.cells);
+                std::memcpy(c.bytes, at(start), size);
+                c.size = static_cast<unsigned char>(size);
+            }
+        }
+    }
+    struct Column
+    {
+        const C_Entity* cells[LAYER_ROWS];
+        char bytes[4 + 3 * LAYER_ROWS];
+        unsigned char size;
+        bool known = false;
+    };
+    struct LayerMemory
+    {
+        std::vector<const C_Entity*> numbered;
+        Column columns[LAYER_COLUMNS];
+    };
+    LayerMemory layers[2];
+
     void putBoard(const C_Board* b)
     {
         if (b != nullptr && b != root)

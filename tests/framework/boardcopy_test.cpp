@@ -138,6 +138,8 @@ TEST_F(BoardCopyTest, ARestoreOfTheBoardAsLeftReadsBackEveryMoveTried)
     // only what the move changed (or all of it after a death). Every restore
     // must give the parent back, and the shipped move must then play on as
     // straight through. A death leaves the board as it died, as in a search.
+    // The copier's own copies must be those of a fresh copier, although it
+    // writes the columns of the layers that did not change as it remembers them.
     eachShipped([&](unsigned n, const std::string& moves, const std::vector<std::string>& straight) {
         C_BoardCopier copier;
         ASSERT_TRUE(copier.restore(straight[0], board())) << n;
