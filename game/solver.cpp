@@ -281,19 +281,48 @@ const std::size_t PARALLEL_RING = 256;
 
 // What a worker sends back, one record after another: for a board it reached,
 // the index of the ring board it came from, the move, the key and the copy;
-// last, how its share of the ring ended.
-void putRecord(std::string& out, std::uint32_t index, char move, const Key& key, std::string_view copy)
+// last a record with index END whose move is how its share ended and whose
+// key holds the index (from the start of its share) and move of that end.
+struct Record
 {
-    const std::uint32_t size = static_cast<std::uint32_t>(copy.size());
+    std::uint32_t index;
+    char move;
+    Key key;
+    std::string_view copy;
+};
+const std::uint32_t END = std::numeric_limits<std::uint32_t>::max();
+const std::size_t RECORD_HEAD = 4 + 1 + 16 + 4;
+
+void putRecord(std::string& out, const Record& r)
+{
+    const std::uint32_t size = static_cast<std::uint32_t>(r.copy.size());
     const std::size_t at = out.size();
-    out.resize(at + 4 + 1 + 16 + 4 + copy.size());
+    out.resize(at + RECORD_HEAD + r.copy.size());
     char* p = &out[at];
-    std::memcpy(p, &index, 4);
-    p[4] = move;
-    std::memcpy(p + 5, &key.a, 8);
-    std::memcpy(p + 13, &key.b, 8);
+    std::memcpy(p, &r.index, 4);
+    p[4] = r.move;
+    std::memcpy(p + 5, &r.key.a, 8);
+    std::memcpy(p + 13, &r.key.b, 8);
     std::memcpy(p + 21, &size, 4);
-    std::memcpy(p + 25, copy.data(), copy.size());
+    std::memcpy(p + RECORD_HEAD, r.copy.data(), r.copy.size());
+}
+
+// The record at p, moving p past it; false when [p, end) holds no whole one.
+bool getRecord(const char*& p, const char* end, Record& r)
+{
+    if (static_cast<std::size_t>(end - p) < RECORD_HEAD)
+        return false;
+    std::uint32_t size;
+    std::memcpy(&r.index, p, 4);
+    r.move = p[4];
+    std::memcpy(&r.key.a, p + 5, 8);
+    std::memcpy(&r.key.b, p + 13, 8);
+    std::memcpy(&size, p + 21, 4);
+    if (static_cast<std::size_t>(end - p) - RECORD_HEAD < size)
+        return false;
+    r.copy = std::string_view(p + RECORD_HEAD, size);
+    p += RECORD_HEAD + size;
+    return true;
 }
 
 // The ring's first count boards shared out among forked copies of this
@@ -340,12 +369,11 @@ Outcome expandInWorkers(Search& search, const Ring& ring, std::size_t count, uns
             KeySet sent;
             const Outcome o = search.expand(
                 ring, k.from, k.to, stop, [&](const Key& key) { return !seen.contains(key) && sent.insert(key); },
-                [&](std::uint32_t i, char m, const Key& key, std::string_view copy) { putRecord(out, i, m, key, copy); });
-            // The end: index 0xffffffff, then the outcome.
-            const Key none{0, 0};
-            putRecord(out, 0xffffffffu, static_cast<char>(o.what), none,
-                      std::string_view(reinterpret_cast<const char*>(&o.index), 4));
-            out.push_back(o.move);
+                [&](std::uint32_t i, char m, const Key& key, std::string_view copy) {
+                    putRecord(out, Record{i, m, key, copy});
+                });
+            putRecord(out, Record{END, static_cast<char>(o.what),
+                                  Key{o.index, static_cast<unsigned char>(o.move)}, std::string_view()});
             ::_exit(writeAllTo(fds[1], out.data(), out.size()) ? 0 : 1);
         }
         ::close(fds[1]);
@@ -361,20 +389,30 @@ Outcome expandInWorkers(Search& search, const Ring& ring, std::size_t count, uns
     // Everything each worker writes, read as it comes so no worker waits on a
     // full pipe.
     std::vector<pollfd> polls;
+    std::vector<Worker*> polled;
     for (;;)
     {
         polls.clear();
-        for (const Worker& k : all)
+        polled.clear();
+        for (Worker& k : all)
             if (k.open)
+            {
                 polls.push_back(pollfd{k.fd, POLLIN, 0});
+                polled.push_back(&k);
+            }
         if (polls.empty())
             break;
-        if (::poll(polls.data(), polls.size(), -1) < 0 && errno != EINTR)
-            break;
-        for (Worker& k : all)
+        if (::poll(polls.data(), polls.size(), -1) < 0)
         {
-            if (!k.open)
+            if (errno == EINTR)
                 continue;
+            break;
+        }
+        for (std::size_t i = 0; i < polls.size(); ++i)
+        {
+            if (polls[i].revents == 0)
+                continue; // nothing yet: a read would wait for this worker alone
+            Worker& k = *polled[i];
             char buffer[1 << 16];
             const ssize_t r = ::read(k.fd, buffer, sizeof buffer);
             if (r > 0)
@@ -401,35 +439,23 @@ Outcome expandInWorkers(Search& search, const Ring& ring, std::size_t count, uns
     {
         // A worker that could not be started or did not finish: the ring
         // again, in this process.
-        return search.expand(ring, 0, count, stop, [&](const Key& key) { return !seen.contains(key); }, take);
+        return search.expand(ring, 0, count, stop, [](const Key&) { return true; }, take);
     }
     for (const Worker& k : all)
     {
         const char* p = k.got.data();
         const char* const end = p + k.got.size();
-        while (end - p >= 25)
+        Record r;
+        while (getRecord(p, end, r))
         {
-            std::uint32_t index, size;
-            Key key;
-            std::memcpy(&index, p, 4);
-            const char move = p[4];
-            std::memcpy(&key.a, p + 5, 8);
-            std::memcpy(&key.b, p + 13, 8);
-            std::memcpy(&size, p + 21, 4);
-            p += 25;
-            if (static_cast<std::size_t>(end - p) < size)
-                break;
-            const std::string_view copy(p, size);
-            p += size;
-            if (index != 0xffffffffu)
+            if (r.index != END)
             {
-                take(index, move, key, copy);
+                take(r.index, r.move, r.key, r.copy);
                 continue;
             }
-            // The worker's outcome, its index counted from the start of its share.
-            Outcome o{static_cast<Outcome::What>(move), 0, end > p ? *p : '\0'};
-            std::memcpy(&o.index, copy.data(), 4);
-            o.index += k.from;
+            // How the worker's share ended, its index counted from the start of the ring.
+            const Outcome o{static_cast<Outcome::What>(r.move), static_cast<std::uint32_t>(r.key.a + k.from),
+                            static_cast<char>(r.key.b)};
             if (o.what != Outcome::Expanded)
                 return o;
             break;

@@ -136,9 +136,7 @@ class Level:
         """The --replace text that puts the variant in place of the piece ch.
         A cell that a connection line names keeps its group, so its wall is
         obsidian, which no switch lowers."""
-        text = self.cells[(col, row)]
-        wall = variant == "wall" and (col, row) in self.connected
-        return text.replace(ch, "O" if wall else REPLACEMENT[variant], 1)
+        return self.replacements([(col, row, ch)], variant)[0][2]
 
     def replacements(self, pieces, variant):
         """The --replace texts that put the variant in place of every piece of
